@@ -1,0 +1,47 @@
+#pragma once
+// Timestamps: a double-precision count of days, 0.0 being midnight at the start of 30 December
+// 1899; the fraction is the time of day. Gregorian calendar, valid from 1 January 1753 (day
+// -53688) to 31 December 2078 (day 65380). A negative value is read by its magnitude.
+
+#include <cstdint>
+#include <string>
+
+#include "clock/wall_clock.h"
+
+namespace clocks {
+
+using Timestamp = double;
+
+struct DateParts {
+  std::int16_t year = 1899;
+  std::int16_t month = 12;
+  std::int16_t day = 30;
+  std::int16_t hour = 0;
+  std::int16_t minute = 0;
+  std::int16_t second = 0;
+  std::int16_t weekday = 7;  // 1 = Sunday ... 7 = Saturday
+  bool operator==(const DateParts&) const = default;
+};
+
+// Signed count of days from 30 December 1899 to the given Gregorian date.
+std::int32_t dayNumber(int year, int month, int day);
+
+// Nearest whole second (half a second goes up). Throws console::FatalError("Illegal function
+// call") when the date lies outside 1753-2078.
+DateParts decomposeTimestamp(Timestamp t);
+int hourOf(Timestamp t);
+int minuteOf(Timestamp t);
+int secondOf(Timestamp t);
+
+// The time of day from its parts, with carry: timeSerial(23, 59, 65) is 00:00:05 of day 1.
+Timestamp timeSerial(std::int16_t hour, std::int16_t minute, std::int16_t second);
+
+// The current local date and time to the whole second (the fraction is dropped). Throws
+// console::FatalError("Illegal function call") when the clock's date lies outside 1753-2078.
+Timestamp now(WallClock& clock);
+
+// "hh:mm:ss" of the current time of day, seconds rounded from the hundredths, always with ":".
+// The hour is not reduced modulo 24: the last half second of a day reads "24:00:00".
+std::string timeOfDayText(WallClock& clock);
+
+}  // namespace clocks

@@ -1,0 +1,46 @@
+#pragma once
+// The real terminal, through ncursesw: alternate screen, hidden cursor, raw keys, the PC palette,
+// code page 437 glyphs, the grid centred in a larger terminal and a one-line notice in a smaller
+// one. The terminal is restored on every way out. This header includes no ncurses header.
+
+#include <memory>
+#include <stdexcept>
+
+#include "clock/wall_clock.h"
+#include "console/terminal.h"
+
+namespace console {
+
+// No terminal to run on (standard input or output is not one, or it cannot be set up). The
+// message is one sentence for the user.
+class TerminalUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A termination signal (SIGTERM, SIGHUP, SIGINT sent by another process) arrived; thrown out of
+// waitForKeys so the program unwinds, restores the terminal and ends by that signal.
+struct TerminalSignalled {
+  int signal;
+};
+
+class CursesTerminal final : public Terminal {
+ public:
+  explicit CursesTerminal(clocks::WallClock& clock);
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  void present(Screen& screen) override;
+  std::vector<KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override;
+
+  // Gives the terminal back as it was found: main screen, cursor shown, modes undone. Safe to call
+  // more than once.
+  void restore();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace console

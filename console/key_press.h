@@ -1,0 +1,45 @@
+#pragma once
+// One key-down as the keyboard sees it, whatever terminal it came from.
+
+#include <cstdint>
+
+namespace console {
+
+struct KeyPress {
+  enum class Kind : std::uint8_t {
+    ordinary,   // carries a character byte 1-255 (Esc = 27, letters as typed)
+    extended,   // carries a PC keyboard scan code (F2 = 60, Up = 72, Alt+X = 45)
+    shiftType,  // Shift, Ctrl, Alt or a lock key by itself: nothing to read, but it ends a wait
+    breakKey,   // Ctrl+C: ends the program from the next step boundary
+    pauseKey,   // Ctrl+S or Pause: holds the program until the next key-down
+  };
+  Kind kind = Kind::ordinary;
+  std::uint8_t code = 0;
+  bool operator==(const KeyPress&) const = default;
+
+  static constexpr KeyPress ordinaryKey(std::uint8_t byte) { return {Kind::ordinary, byte}; }
+  static constexpr KeyPress extendedKey(std::uint8_t scan) { return {Kind::extended, scan}; }
+};
+
+// Scan codes of the extended keys the program can meet.
+namespace scan {
+inline constexpr std::uint8_t f1 = 59;  // F1-F10 are 59-68
+inline constexpr std::uint8_t f2 = 60;
+inline constexpr std::uint8_t f4 = 62;
+inline constexpr std::uint8_t f9 = 67;
+inline constexpr std::uint8_t f10 = 68;
+inline constexpr std::uint8_t f11 = 133;
+inline constexpr std::uint8_t f12 = 134;
+inline constexpr std::uint8_t home = 71;
+inline constexpr std::uint8_t up = 72;
+inline constexpr std::uint8_t pageUp = 73;
+inline constexpr std::uint8_t left = 75;
+inline constexpr std::uint8_t right = 77;
+inline constexpr std::uint8_t end = 79;
+inline constexpr std::uint8_t down = 80;
+inline constexpr std::uint8_t pageDown = 81;
+inline constexpr std::uint8_t insert = 82;
+inline constexpr std::uint8_t del = 83;
+}  // namespace scan
+
+}  // namespace console

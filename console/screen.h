@@ -1,0 +1,97 @@
+#pragma once
+// The text screen: a fixed grid of 25 rows by 80 columns of coloured character cells, counted
+// from 1, a print cursor, a viewport (the band of rows in which line ends scroll) and the current
+// colours. Pure state: no I/O and no terminal headers.
+//
+// Coordinates and rules:
+//  - The cursor column runs 1-81; 81 is the deferred-wrap state reached by writing column 80.
+//    The wrap to the next row happens only when the next byte is written or at a line end.
+//  - The viewport starts as rows 1-24; row 25 lies outside it until resetViewport.
+//  - A line end on the viewport's bottom row scrolls the viewport; on row 25 outside the viewport
+//    it scrolls the viewport and puts the cursor on the viewport's bottom row, keeping row 25.
+//  - Every cell written, cleared or scrolled in takes the current colours.
+//  - An argument out of range throws console::FatalError("Illegal function call").
+// Each row carries a changed mark, set only when one of its cells really changes, so a frame
+// hands only changed rows to the terminal.
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace console {
+
+inline constexpr int screenRows = 25;
+inline constexpr int screenColumns = 80;
+
+// One cell as shown: a code page 437 byte, a foreground 0-15, a background 0-7 and blink.
+struct Cell {
+  std::uint8_t byte = ' ';
+  std::uint8_t foreground = 7;
+  std::uint8_t background = 0;
+  bool blink = false;
+  bool operator==(const Cell&) const = default;
+};
+
+// The current colours as the program sets them: foreground 0-31 (16-31 blink), background 0-15.
+struct ColorPair {
+  int foreground = 7;
+  int background = 0;
+  bool operator==(const ColorPair&) const = default;
+};
+
+struct Viewport {
+  int top = 1;
+  int bottom = 24;
+  bool operator==(const Viewport&) const = default;
+};
+
+class Screen {
+ public:
+  Screen();
+
+  // The ten operations of the text screen.
+  void setTextMode() {}              // already an 80x25 colour text grid: changes nothing
+  void setScreenWidth(int columns);  // 80 changes nothing; anything else is refused
+  void clearScreen();
+  void setColors(int foreground);
+  void setColors(int foreground, int background);
+  void setCursor(int row, int column);
+  void printText(std::string_view text);
+  void printLine(std::string_view text);
+  void tabTo(int column);
+  void setViewport(int top, int bottom);
+  void resetViewport();
+
+  // A line end alone (what printLine adds after its text).
+  void lineEnd();
+
+  int cursorRow() const { return row_; }
+  int cursorColumn() const { return column_; }
+  const Viewport& viewport() const { return viewport_; }
+  const ColorPair& colors() const { return colors_; }
+  const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  // The bytes of one row, 80 of them.
+  std::string rowText(int row) const;
+
+  // Rows (index 0 = row 1) changed since the marks were last cleared.
+  const std::bitset<screenRows>& changedRows() const { return changed_; }
+  void clearChangedRows() { changed_.reset(); }
+  void markAllRowsChanged() { changed_.set(); }
+
+ private:
+  Cell blankCell() const;
+  void putCell(int row, int column, const Cell& cell);
+  void writeByte(std::uint8_t byte);
+  void scrollViewportUp();
+
+  std::array<std::array<Cell, screenColumns>, screenRows> cells_{};
+  std::bitset<screenRows> changed_;
+  int row_ = 1;
+  int column_ = 1;
+  Viewport viewport_{};
+  ColorPair colors_{};
+};
+
+}  // namespace console
