@@ -1,0 +1,90 @@
+#pragma once
+// The console the program calls: the text screen and the keyboard behind one facade, on a
+// terminal and a wall clock given to it.
+//
+// Every operation is followed by a step boundary (checkKeyTraps): the input that has arrived runs
+// through the key-press path, a break request ends the program, a pause holds it, and at most one
+// trapped key's handler is started as a nested call. Frames reach the terminal only when the
+// program is about to wait (a timed wait, a key wait, the idle pause of an empty readKey) and at
+// the end.
+//
+// Time is counted in ticks of the console's 18.2 Hz clock (1193182 / 65536 Hz, 54.9 ms), on the
+// wall clock's monotonic microseconds.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "clock/wall_clock.h"
+#include "console/fatal_error.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/terminal.h"
+
+namespace console {
+
+// Thrown by restartProgram: the program's outer loop runs the start-up again.
+struct RestartRequest {};
+// Thrown by endProgram and after the break prompt: the program ends with this status.
+struct EndRequest {
+  int status;
+};
+
+// The tick that the monotonic time falls in, and the time a tick starts at.
+std::int64_t tickAt(std::int64_t microseconds);
+std::int64_t tickStart(std::int64_t tick);
+
+class TextConsole {
+ public:
+  TextConsole(Terminal& terminal, clocks::WallClock& clock);
+
+  // The text screen; each is followed by a step boundary.
+  void setTextMode();
+  void setScreenWidth(int columns);
+  void clearScreen();
+  void setColors(int foreground);
+  void setColors(int foreground, int background);
+  void setCursor(int row, int column);
+  void printText(std::string_view text);
+  void printLine(std::string_view text);
+  void tabTo(int column);
+  void setViewport(int top, int bottom);
+  void resetViewport();
+
+  // The keyboard. readKey never waits for a key; when none is unread it rests until the next
+  // tick (or the next key-down) before it gives "", so a program polling it stays idle.
+  std::string readKey();
+  void armKeyTrap(int keyNumber);
+  void setKeyTrapHandler(int keyNumber, TrapHandler handler);
+  // The step boundary, also called by the program after its own steps.
+  void checkKeyTraps();
+  // n seconds (18n + (n+2)/5 ticks from the first tick after the call) or until a key goes down;
+  // n = 0 or n >= 131072 has no time limit.
+  void sleepSeconds(int seconds);
+  [[noreturn]] void restartProgram();
+  [[noreturn]] void endProgram();
+
+  // A fatal error's report: message and where, an empty line, the prompt, one key press. Returns
+  // the exit status, 255.
+  int reportFatalError(const FatalError& error);
+
+  const Screen& screen() const { return screen_; }
+  const Keyboard& keyboard() const { return keyboard_; }
+
+ private:
+  // Runs what the terminal has delivered through the key-press path, waiting at most until the
+  // deadline (none: no limit; a passed one: no waiting).
+  void collectInput(std::optional<std::int64_t> deadline);
+  void presentFrame();
+  [[noreturn]] void breakProgram();
+  // The prompt's wait: the keys typed so far are discarded, then one key-down of any kind.
+  void waitForAnyKeyDown();
+
+  Terminal& terminal_;
+  clocks::WallClock& clock_;
+  Screen screen_;
+  Keyboard keyboard_;
+};
+
+}  // namespace console

@@ -1,0 +1,217 @@
+// The whole program on simulated time: the home screen, its clock, the midnight restart and the
+// ways out, as a user at the keyboard would meet them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+
+namespace {
+
+using clocks::LocalDateTime;
+using testing_support::ProgramRun;
+using testing_support::screenDump;
+using testing_support::trimmedRow;
+namespace keys = testing_support::keys;
+
+// 22 December 2026 is a Tuesday.
+constexpr LocalDateTime morning{2026, 12, 22, 10, 59, 57, 0};
+
+// The foreground of each cell that holds a character, as a hex digit; blanks as blanks.
+std::string colourRow(const console::Screen& screen, int row) {
+  std::string marks;
+  for (int column = 1; column <= console::screenColumns; ++column) {
+    const console::Cell& cell = screen.cell(row, column);
+    marks += cell.byte == ' ' ? ' ' : "0123456789abcdef"[cell.foreground];
+  }
+  marks.erase(marks.find_last_not_of(' ') + 1);
+  return marks;
+}
+
+std::string clockField(const console::Screen& screen) { return screen.rowText(4).substr(57); }
+
+TEST(HomeScreen, RowsColoursAndBlanksAsStartUpLeavesThem) {
+  ProgramRun run(morning);
+  run.terminal.wait(0.5);
+  ASSERT_FALSE(run.run());
+  const console::Screen& screen = run.shown();
+
+  const std::vector<std::string> expected = {
+      "",
+      "",
+      "                         Orvelind Capitols/States",
+      "  December 22, 2026  Tuesday                             10:59:57 AM",
+      "",
+      "",
+      "                            (by Wendelmoor)",
+      "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+      "  F2 > Scroll                 F4 > Quiz                     F9 > Quit",
+      "", "", "",
+  };
+  for (int row = 1; row <= console::screenRows; ++row) {
+    EXPECT_EQ(trimmedRow(screen, row), expected[row - 1]) << "row " << row << "\n"
+                                                           << screenDump(screen);
+  }
+  EXPECT_EQ(colourRow(screen, 3), "                         ffffffffffffffffffffffff");
+  EXPECT_EQ(colourRow(screen, 4),
+            "  eeeeeeeeeeeeeeeeeeeeeeeeee                             ffffffffffff");
+  EXPECT_EQ(colourRow(screen, 7), "                            ddddddddddddddd");
+  EXPECT_EQ(colourRow(screen, 22),
+            "  fffffffffff                 fffffffff                     fffffffff");
+  for (int row = 1; row <= console::screenRows; ++row) {
+    for (int column = 1; column <= console::screenColumns; ++column) {
+      EXPECT_EQ(screen.cell(row, column).background, 0) << row << "," << column;
+      EXPECT_FALSE(screen.cell(row, column).blink) << row << "," << column;
+    }
+  }
+  // Where start-up and the first clock leave the console.
+  EXPECT_EQ(run.console.screen().colors(), (console::ColorPair{15, 0}));
+  EXPECT_EQ(run.console.screen().cursorRow(), 5);
+  EXPECT_EQ(run.console.screen().cursorColumn(), 1);
+}
+
+TEST(HomeScreen, ClockFollowsTheTimeOfDay) {
+  struct Case {
+    double after;
+    std::string field;
+  };
+  const std::vector<Case> cases = {
+      {0.2, "10:59:57 AM"},  {1.0, "10:59:58 AM"}, {2.9, "10:59:59 AM"},
+      {3.05, "11:00:00 AM"}, {63.5, "11:01:00 AM"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run(morning);
+    run.terminal.wait(c.after);
+    ASSERT_FALSE(run.run());
+    EXPECT_EQ(clockField(run.shown()), c.field + std::string(23 - c.field.size(), ' '))
+        << "after " << c.after << " s";
+  }
+}
+
+TEST(HomeScreen, ShorterClockTextLeavesNothingOfTheLongerOne) {
+  ProgramRun run({2026, 12, 22, 12, 59, 59, 0});
+  run.terminal.wait(1.2);
+  ASSERT_FALSE(run.run());
+  EXPECT_EQ(clockField(run.shown()), "1:00:00 PM" + std::string(13, ' '));
+}
+
+TEST(HomeScreen, ClockUsesTheRegionalForm) {
+  struct Case {
+    clocks::RegionalSettings settings;
+    std::string field;
+  };
+  const std::vector<Case> cases = {
+      {{clocks::LongTimeForm::twelveHourWithSuffix, ":"}, "9:05:07 PM"},
+      {{clocks::LongTimeForm::twentyFourHour, "."}, "21.05.07"},
+      {{clocks::LongTimeForm::twelveHourWithoutSuffix, ":"}, "9:05:07"},
+  };
+  for (const Case& c : cases) {
+    ProgramRun run({2026, 5, 1, 21, 5, 7, 0}, c.settings);
+    run.terminal.wait(0.5);
+    ASSERT_FALSE(run.run());
+    EXPECT_EQ(clockField(run.shown()), c.field + std::string(23 - c.field.size(), ' '));
+    EXPECT_EQ(trimmedRow(run.shown(), 4).substr(0, 22), "  May 01, 2026  Friday");
+  }
+}
+
+TEST(HomeScreen, OnlyChangedFramesReachTheTerminal) {
+  ProgramRun run(morning);
+  run.terminal.wait(60);
+  ASSERT_FALSE(run.run());
+  // One frame for the start and one for each new clock second; the ~18 idle passes a second
+  // between them draw nothing.
+  EXPECT_GE(run.terminal.framesWithChanges(), 60);
+  EXPECT_LE(run.terminal.framesWithChanges(), 62);
+}
+
+TEST(Midnight, RestartRedrawsTheHomeScreenWithTheNewDate) {
+  ProgramRun run({2026, 12, 22, 23, 59, 58, 0});
+  run.terminal.wait(1);
+  ASSERT_FALSE(run.run());
+  EXPECT_EQ(trimmedRow(run.shown(), 4).substr(0, 28), "  December 22, 2026  Tuesday");
+
+  ProgramRun later({2026, 12, 22, 23, 59, 58, 0});
+  later.terminal.wait(2.6);
+  ASSERT_FALSE(later.run());
+  EXPECT_EQ(trimmedRow(later.shown(), 4),
+            "  December 23, 2026  Wednesday                           12:00:00 AM");
+  EXPECT_EQ(trimmedRow(later.shown(), 3), "                         Orvelind Capitols/States");
+  EXPECT_EQ(trimmedRow(later.shown(), 22),
+            "  F2 > Scroll                 F4 > Quiz                     F9 > Quit");
+}
+
+TEST(Midnight, KeysTypedBeforeARestartAreReadAfterIt) {
+  // The keys arrive in the first instant of the day: each pass reads one and then restarts, so the
+  // Esc behind them is read two restarts later, and ends the program.
+  ProgramRun run({2026, 12, 22, 23, 59, 59, 0});
+  run.terminal.wait(1).type("ab").press(keys::esc).wait(5);
+  const auto outcome = run.run();
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->status, 0);
+  EXPECT_EQ(run.clock.localNow(), (LocalDateTime{2026, 12, 23, 0, 0, 0, 0}));
+}
+
+TEST(Quit, EscAndF9LeaveAnEmptyScreenAndStatusZero) {
+  for (const console::KeyPress key : {keys::esc, keys::f(9)}) {
+    ProgramRun run(morning);
+    run.terminal.wait(2).press(key).wait(5);
+    const auto outcome = run.run();
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->status, 0);
+    EXPECT_EQ(run.clock.monotonicMicroseconds(), testing_support::seconds(2));
+    for (int row = 1; row <= console::screenRows; ++row) {
+      EXPECT_EQ(trimmedRow(run.shown(), row), "") << screenDump(run.shown());
+    }
+    EXPECT_EQ(run.console.screen().colors(), (console::ColorPair{15, 0}));
+    EXPECT_EQ(run.console.screen().cursorRow(), 1);
+    EXPECT_EQ(run.console.screen().cursorColumn(), 1);
+    EXPECT_EQ(run.console.screen().viewport(), (console::Viewport{1, 25}));
+  }
+}
+
+TEST(Keys, FunctionKeysPressedDuringStartUpAreOrdinaryKeysAndDropped) {
+  // Pressed at the very start, before the traps are armed: they go into the key queue as
+  // extended keys, which the home screen reads and drops.
+  ProgramRun run(morning);
+  run.terminal.press(keys::f(2)).press(keys::f(4)).press(keys::f(9)).wait(3);
+  EXPECT_FALSE(run.run());
+  EXPECT_EQ(trimmedRow(run.shown(), 3), "                         Orvelind Capitols/States");
+  EXPECT_FALSE(run.console.keyboard().hasUnreadKeys());
+}
+
+TEST(Keys, OtherKeysChangeNothing) {
+  ProgramRun run(morning);
+  run.terminal.wait(1).type("x1 ").press(console::KeyPress::extendedKey(45));  // Alt+X
+  run.terminal.press(console::KeyPress::extendedKey(console::scan::up)).press(keys::f(1)).wait(1);
+  EXPECT_FALSE(run.run());
+  EXPECT_EQ(trimmedRow(run.shown(), 7), "                            (by Wendelmoor)");
+  EXPECT_EQ(trimmedRow(run.shown(), 5), "");
+}
+
+TEST(Keys, BreakKeyEndsTheProgramAfterItsPrompt) {
+  ProgramRun run(morning);
+  run.terminal.wait(1).press(keys::breakKey).wait(3).press(keys::ch('k')).wait(1);
+  const auto outcome = run.run();
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->status, 0);
+  EXPECT_EQ(trimmedRow(run.shown(), 5), "*Break*");
+  EXPECT_EQ(trimmedRow(run.shown(), 6), "Press any key to return to system");
+  EXPECT_EQ(run.clock.monotonicMicroseconds(), testing_support::seconds(4));
+}
+
+TEST(Failures, ClockOutsideTheCalendarIsAFatalErrorWithStatus255) {
+  ProgramRun run({2079, 1, 1, 9, 0, 0, 0});
+  run.terminal.wait(2).press(keys::ch('k')).wait(1);
+  const auto outcome = run.run();
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->status, 255);
+  EXPECT_NE(outcome->fatalMessage.find("Illegal function call"), std::string::npos);
+  // The title line's end left the cursor at row 4, column 1: the report starts there.
+  EXPECT_EQ(trimmedRow(run.shown(), 4).substr(0, 21), "Illegal function call");
+  EXPECT_EQ(trimmedRow(run.shown(), 5), "");
+  EXPECT_EQ(trimmedRow(run.shown(), 6), "Press any key to return to system");
+}
+
+}  // namespace
