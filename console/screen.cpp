@@ -1,0 +1,166 @@
+// The text screen's operations. Rows 1-25 and columns 1-80 count from 1; the cursor column may be
+// 81, the deferred-wrap state after column 80. Every refused argument throws FatalError before
+// anything changes. A cell is stored only when it really differs, and only then is its row marked,
+// so rewriting the same text (the clock, many times a second) hands nothing to the terminal.
+
+#include "console/screen.h"
+
+#include <cstddef>
+
+#include "console/fatal_error.h"
+
+namespace console {
+
+namespace {
+
+void refuseUnless(bool allowed, const char* operation) {
+  if (!allowed) throw FatalError(illegalFunctionCall, operation);
+}
+
+}  // namespace
+
+Screen::Screen() {
+  // The first frame draws every row, whatever the terminal showed before.
+  changed_.set();
+}
+
+void Screen::setScreenWidth(int columns) {
+  // The grid is 80 columns wide and stays so; the program never asks for another width.
+  refuseUnless(columns == screenColumns, "setScreenWidth");
+}
+
+void Screen::clearScreen() {
+  const Cell blank = blankCell();
+  for (int row = viewport_.top; row <= viewport_.bottom; ++row) {
+    for (int column = 1; column <= screenColumns; ++column) putCell(row, column, blank);
+  }
+  // Row 25 is cleared even while it lies outside the viewport.
+  if (viewport_.bottom < screenRows) {
+    for (int column = 1; column <= screenColumns; ++column) putCell(screenRows, column, blank);
+  }
+  row_ = viewport_.top;
+  column_ = 1;
+}
+
+void Screen::setColors(int foreground) {
+  setColors(foreground, colors_.background);
+}
+
+void Screen::setColors(int foreground, int background) {
+  refuseUnless(foreground >= 0 && foreground <= 31, "setColors");
+  refuseUnless(background >= 0 && background <= 15, "setColors");
+  colors_ = ColorPair{foreground, background};
+}
+
+void Screen::setCursor(int row, int column) {
+  refuseUnless(row >= 1, "setCursor");
+  refuseUnless(row <= viewport_.bottom || row == screenRows, "setCursor");
+  refuseUnless(row >= viewport_.top, "setCursor");
+  refuseUnless(column >= 1 && column <= screenColumns, "setCursor");
+  row_ = row;
+  column_ = column;
+}
+
+void Screen::printText(std::string_view text) {
+  // A text that does not fit into the rest of the row starts on the next one; from column 1 a
+  // text longer than the row simply wraps.
+  const auto length = static_cast<long long>(text.size());
+  if (length > screenColumns + 1 - column_ && column_ > 1) lineEnd();
+  for (const char byte : text) writeByte(static_cast<std::uint8_t>(byte));
+}
+
+void Screen::printLine(std::string_view text) {
+  printText(text);
+  lineEnd();
+}
+
+void Screen::tabTo(int column) {
+  int target = column;
+  if (target <= 0) {
+    target = 1;
+  } else if (target > screenColumns) {
+    target %= screenColumns;
+    if (target == 0) target = 1;
+  }
+  int spaces = target - column_;
+  if (column_ > target) {
+    lineEnd();
+    spaces = target - 1;
+  }
+  // Real writes in the current colours, with no fit check.
+  for (int i = 0; i < spaces; ++i) writeByte(' ');
+}
+
+void Screen::setViewport(int top, int bottom) {
+  refuseUnless(top >= 1 && top <= bottom && bottom <= screenRows, "setViewport");
+  viewport_ = Viewport{top, bottom};
+  row_ = top;
+  column_ = 1;
+}
+
+void Screen::resetViewport() {
+  viewport_ = Viewport{1, screenRows};
+  row_ = 1;
+  column_ = 1;
+}
+
+void Screen::lineEnd() {
+  column_ = 1;
+  if (row_ == viewport_.bottom) {
+    scrollViewportUp();
+  } else if (row_ == screenRows && viewport_.bottom < screenRows) {
+    // Row 25 below the viewport keeps its text; printing carries on at the viewport's bottom.
+    scrollViewportUp();
+    row_ = viewport_.bottom;
+  } else {
+    ++row_;
+  }
+}
+
+std::string Screen::rowText(int row) const {
+  std::string text;
+  text.reserve(screenColumns);
+  for (const Cell& c : cells_[static_cast<std::size_t>(row - 1)]) {
+    text.push_back(static_cast<char>(c.byte));
+  }
+  return text;
+}
+
+Cell Screen::blankCell() const {
+  Cell cell;
+  cell.byte = ' ';
+  cell.foreground = static_cast<std::uint8_t>(colors_.foreground % 16);
+  cell.background = static_cast<std::uint8_t>(colors_.background % 8);
+  cell.blink = colors_.foreground >= 16;
+  return cell;
+}
+
+void Screen::putCell(int row, int column, const Cell& cell) {
+  Cell& target = cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+  if (target == cell) return;
+  target = cell;
+  changed_.set(static_cast<std::size_t>(row - 1));
+}
+
+void Screen::writeByte(std::uint8_t byte) {
+  if (column_ > screenColumns) lineEnd();
+  Cell cell = blankCell();
+  cell.byte = byte;
+  putCell(row_, column_, cell);
+  ++column_;
+}
+
+void Screen::scrollViewportUp() {
+  for (int row = viewport_.top; row < viewport_.bottom; ++row) {
+    const auto index = static_cast<std::size_t>(row - 1);
+    if (cells_[index] == cells_[index + 1]) continue;
+    cells_[index] = cells_[index + 1];
+    changed_.set(index);
+  }
+  const Cell blank = blankCell();
+  for (int column = 1; column <= screenColumns; ++column) {
+    putCell(viewport_.bottom, column, blank);
+  }
+}
+
+}  // namespace console
