@@ -1,0 +1,354 @@
+// The pty side of PtySession: starting the child, pumping its output into libvterm, reaping it.
+//
+// The pty pair is opened before the fork (openpty + login_tty, the two halves of forkpty), so the
+// line modes can be read from the slave before the child has had any chance to change them. The
+// child's end of the session is watched through a pidfd where the kernel offers one; otherwise
+// the pump polls in short slices. Either way nothing sleeps for a fixed time: every wait ends as
+// soon as output arrives, the child ends or the caller's deadline passes.
+//
+// libvterm answers some queries a program may send (device attributes, cursor position); those
+// answers are written back to the master, as a real terminal would type them.
+#include "tests/support/pty_harness.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <stdexcept>
+
+namespace testing_support {
+
+namespace {
+
+// Cut so that a wait without a pidfd still notices the child's end promptly.
+constexpr std::chrono::milliseconds exitPollSlice{10};
+
+std::string utf8(char32_t c) {
+  std::string out;
+  const auto u = static_cast<std::uint32_t>(c);
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u < 0x10000) {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else if (u <= 0x10FFFF) {
+    out += static_cast<char>(0xF0 | (u >> 18));
+    out += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+  return out;
+}
+
+std::vector<std::string> childEnvironment(const PtyOptions& options) {
+  std::vector<std::string> environment;
+  const char* path = std::getenv("PATH");
+  environment.push_back(std::string("PATH=") + (path != nullptr ? path : "/usr/bin:/bin"));
+  if (const char* home = std::getenv("HOME"); home != nullptr) {
+    environment.push_back(std::string("HOME=") + home);
+  }
+  environment.push_back("TERM=xterm-256color");
+  environment.push_back("LANG=C.UTF-8");
+  if (options.timeZone) environment.push_back("TZ=" + *options.timeZone);
+  for (const auto& [name, value] : options.extraEnvironment) {
+    environment.push_back(name + "=" + value);
+  }
+  return environment;
+}
+
+std::vector<char*> pointersOf(std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (auto& text : texts) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+int openPidfd(pid_t pid) {
+#ifdef SYS_pidfd_open
+  const long fd = syscall(SYS_pidfd_open, pid, 0);
+  return fd < 0 ? -1 : static_cast<int>(fd);
+#else
+  (void)pid;
+  return -1;
+#endif
+}
+
+}  // namespace
+
+std::string CellColor::describe() const {
+  std::ostringstream out;
+  switch (kind) {
+    case Kind::Default:
+      out << "default";
+      break;
+    case Kind::Indexed:
+      out << "index " << index;
+      break;
+    case Kind::Rgb:
+      out << "rgb";
+      break;
+  }
+  out << " (" << int{red} << "," << int{green} << "," << int{blue} << ")";
+  return out.str();
+}
+
+// The libvterm callbacks, with access to the session they report to.
+struct PtySessionCallbacks {
+  static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
+    auto* session = static_cast<PtySession*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) session->alternateScreen_ = value->boolean != 0;
+    if (prop == VTERM_PROP_CURSORVISIBLE) session->cursorVisible_ = value->boolean != 0;
+    return 1;  // accepted: the emulator only switches screens when told so
+  }
+  static void output(const char* bytes, std::size_t length, void* user) {
+    static_cast<PtySession*>(user)->answer(bytes, length);
+  }
+};
+
+namespace {
+
+const VTermScreenCallbacks screenCallbacks = {
+    nullptr,                            // damage
+    nullptr,                            // moverect
+    nullptr,                            // movecursor
+    &PtySessionCallbacks::setTermProp,  // settermprop
+    nullptr,                            // bell
+    nullptr,                            // resize
+    nullptr,                            // sb_pushline
+    nullptr,                            // sb_popline
+};
+
+}  // namespace
+
+PtySession::PtySession(PtyOptions options) : rows_(options.rows), columns_(options.columns) {
+  if (options.argv.empty()) throw std::invalid_argument("PtySession needs a program");
+
+  vterm_ = vterm_new(rows_, columns_);
+  vterm_set_utf8(vterm_, 1);
+  vterm_output_set_callback(vterm_, &PtySessionCallbacks::output, this);
+  screen_ = vterm_obtain_screen(vterm_);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_set_callbacks(screen_, &screenCallbacks, this);
+  vterm_screen_reset(screen_, 1);
+  // The reset reports the initial properties; start from a plain terminal whatever it said.
+  alternateScreen_ = false;
+  cursorVisible_ = true;
+
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows_);
+  size.ws_col = static_cast<unsigned short>(columns_);
+  int slave = -1;
+  if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
+    vterm_free(vterm_);
+    throw std::runtime_error(std::string("openpty: ") + std::strerror(errno));
+  }
+  tcgetattr(slave, &initialLineModes_);
+  fcntl(master_, F_SETFD, FD_CLOEXEC);
+
+  // Everything the child needs is built before the fork.
+  std::vector<std::string> arguments = options.argv;
+  std::vector<std::string> environment = childEnvironment(options);
+  std::vector<char*> argumentPointers = pointersOf(arguments);
+  std::vector<char*> environmentPointers = pointersOf(environment);
+
+  pid_ = fork();
+  if (pid_ < 0) {
+    const int error = errno;
+    close(slave);
+    close(master_);
+    vterm_free(vterm_);
+    throw std::runtime_error(std::string("fork: ") + std::strerror(error));
+  }
+  if (pid_ == 0) {
+    // Child: its own session with the slave as controlling terminal and stdin/out/err.
+    close(master_);
+    if (login_tty(slave) != 0) _exit(127);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execve(argumentPointers[0], argumentPointers.data(), environmentPointers.data());
+    _exit(127);
+  }
+  close(slave);
+  pidfd_ = openPidfd(pid_);
+}
+
+PtySession::~PtySession() {
+  if (running()) {
+    kill(pid_, SIGKILL);
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  if (pidfd_ >= 0) close(pidfd_);
+  if (master_ >= 0) close(master_);
+  vterm_free(vterm_);
+}
+
+void PtySession::sendKeys(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return;  // the child has gone; nothing reads keys any more
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void PtySession::answer(const char* bytes, std::size_t length) {
+  sendKeys(std::string_view(bytes, length));
+}
+
+void PtySession::feed(const char* bytes, std::size_t length) {
+  vterm_input_write(vterm_, bytes, length);
+}
+
+void PtySession::reapIfEnded() {
+  if (!running()) return;
+  int status = 0;
+  const pid_t reaped = waitpid(pid_, &status, WNOHANG);
+  if (reaped != pid_) return;
+  if (WIFEXITED(status)) {
+    exitStatus_ = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    exitStatus_ = 128 + WTERMSIG(status);
+  }
+  if (pidfd_ >= 0) {
+    close(pidfd_);
+    pidfd_ = -1;
+  }
+}
+
+void PtySession::pump(std::chrono::milliseconds wait) {
+  pollfd fds[2];
+  nfds_t count = 0;
+  if (!outputEnded_) fds[count++] = pollfd{master_, POLLIN, 0};
+  if (running() && pidfd_ >= 0) fds[count++] = pollfd{pidfd_, POLLIN, 0};
+  if (running() && pidfd_ < 0) wait = std::min(wait, exitPollSlice);
+  if (count == 0 && !running()) return;  // nothing can change any more
+
+  const int ready = poll(fds, count, static_cast<int>(std::max<long long>(wait.count(), 0)));
+  if (ready > 0 && !outputEnded_ && fds[0].revents != 0) {
+    char buffer[65536];
+    const ssize_t got = read(master_, buffer, sizeof buffer);
+    if (got > 0) {
+      feed(buffer, static_cast<std::size_t>(got));
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      outputEnded_ = true;  // EIO: every holder of the slave has closed it
+    }
+  }
+  reapIfEnded();
+}
+
+bool PtySession::waitUntil(const std::function<bool()>& predicate,
+                           std::chrono::milliseconds deadline) {
+  const auto end = Clock::now() + deadline;
+  while (true) {
+    if (predicate()) return true;
+    if (outputEnded_ && !running()) return false;
+    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+    if (remaining.count() <= 0) return false;
+    pump(remaining);
+  }
+}
+
+std::optional<int> PtySession::waitForExit(std::chrono::milliseconds deadline) {
+  const auto end = Clock::now() + deadline;
+  // After the end, drain what the child wrote last: its terminal restore comes then.
+  while (running() || !outputEnded_) {
+    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+    if (remaining.count() <= 0) break;
+    pump(remaining);
+  }
+  return exitStatus_;
+}
+
+Cell PtySession::cell(int row, int column) const {
+  if (row < 1 || row > rows_ || column < 1 || column > columns_) {
+    throw std::out_of_range("cell outside the screen");
+  }
+  VTermScreenCell raw{};
+  vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
+
+  const auto colorOf = [this](VTermColor color, bool isDefault) {
+    CellColor result;
+    if (isDefault) {
+      result.kind = CellColor::Kind::Default;
+    } else if (VTERM_COLOR_IS_INDEXED(&color)) {
+      result.kind = CellColor::Kind::Indexed;
+      result.index = color.indexed.idx;
+    } else {
+      result.kind = CellColor::Kind::Rgb;
+    }
+    vterm_screen_convert_color_to_rgb(screen_, &color);
+    result.red = color.rgb.red;
+    result.green = color.rgb.green;
+    result.blue = color.rgb.blue;
+    return result;
+  };
+
+  Cell result;
+  result.character = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
+  result.foreground = colorOf(raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg));
+  result.background = colorOf(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg));
+  result.bold = raw.attrs.bold != 0;
+  result.blink = raw.attrs.blink != 0;
+  return result;
+}
+
+std::string PtySession::text(int row, int column, int length) const {
+  std::string out;
+  for (int c = column; c < column + length && c <= columns_; ++c)
+    out += utf8(cell(row, c).character);
+  return out;
+}
+
+std::string PtySession::rowText(int row) const {
+  return text(row, 1, columns_);
+}
+
+std::string PtySession::screenDump() const {
+  std::ostringstream out;
+  out << "screen " << columns_ << "x" << rows_ << ", alternate screen "
+      << (alternateScreen_ ? "on" : "off") << ", cursor " << (cursorVisible_ ? "shown" : "hidden")
+      << ", program ";
+  if (running()) {
+    out << "running";
+  } else {
+    out << "ended with " << *exitStatus_;
+  }
+  out << "\n    ";
+  for (int c = 1; c <= columns_; ++c)
+    out << (c % 10 == 0 ? char('0' + (c / 10) % 10) : c % 5 == 0 ? '+' : '-');
+  out << "\n";
+  for (int r = 1; r <= rows_; ++r) {
+    out << (r < 10 ? " " : "") << r << " |" << rowText(r) << "|\n";
+  }
+  return out.str();
+}
+
+termios PtySession::lineModes() const {
+  // On Linux the master reports the slave's modes, also after the child has closed the slave.
+  termios modes{};
+  tcgetattr(master_, &modes);
+  return modes;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,134 @@
+// A program under a pseudo-terminal, watched through a real terminal emulator.
+//
+// PtySession starts a program with forkpty at a given size (80x25 unless told) in a fixed
+// environment, feeds everything the program writes into libvterm, and lets a test read the
+// emulated screen cell by cell: the character, the foreground and background colour and the
+// blink and bold attributes. Rows and columns are counted from 1, as the program counts them.
+//
+// Nothing here sleeps for a fixed time. The screen only changes inside waitUntil and waitForExit,
+// which pump the pty until a predicate holds, the child has ended or a deadline passes; between
+// those calls a test reads one consistent snapshot of the screen.
+//
+// The session also records the terminal properties a full-screen program changes and must give
+// back (alternate screen, cursor visibility) and reads the pty's line modes, so a test can check
+// that the terminal is left as it was found. The destructor kills a child that is still running.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace testing_support {
+
+// A cell colour as the emulator holds it. The program picks colours by their 256-colour index,
+// so an indexed colour is reported by its index; the terminal's default colour is a kind of its
+// own, because on a user's terminal it can be anything.
+struct CellColor {
+  enum class Kind { Default, Indexed, Rgb };
+  Kind kind = Kind::Default;
+  int index = -1;                             // 0-255 when kind is Indexed
+  std::uint8_t red = 0, green = 0, blue = 0;  // the emulator's palette value, for every kind
+
+  bool isIndex(int wanted) const { return kind == Kind::Indexed && index == wanted; }
+  // Black of the palette (index 0 or 16); the default background does not count.
+  bool isPaletteBlack() const {
+    return kind != Kind::Default && red == 0 && green == 0 && blue == 0;
+  }
+  std::string describe() const;
+};
+
+struct Cell {
+  char32_t character = U' ';  // an empty cell reads as a blank
+  CellColor foreground;
+  CellColor background;
+  bool bold = false;
+  bool blink = false;
+};
+
+struct PtyOptions {
+  std::vector<std::string> argv;  // argv[0] is the program's path
+  int rows = 25;
+  int columns = 80;
+  std::optional<std::string> timeZone;  // TZ for the child; none leaves it unset
+  std::vector<std::pair<std::string, std::string>> extraEnvironment;
+};
+
+class PtySession {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::milliseconds defaultDeadline{5000};
+
+  // Starts the program; throws std::runtime_error when the pty cannot be opened or the fork fails.
+  // A program that cannot be executed ends with exit code 127.
+  explicit PtySession(PtyOptions options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Writes the bytes to the pty master as if typed.
+  void sendKeys(std::string_view bytes);
+
+  // Pumps the program's output until the predicate holds or the deadline passes. The predicate is
+  // tried first, so an already true state returns at once. Once the program's output has ended
+  // the screen can no longer change, and the result is the predicate's value at that moment.
+  bool waitUntil(const std::function<bool()>& predicate,
+                 std::chrono::milliseconds deadline = defaultDeadline);
+
+  // Pumps output until the child ends and the pty has been drained. Returns the exit code (0-255),
+  // 128 + the signal number when a signal ended it, or nothing if it still runs at the deadline.
+  std::optional<int> waitForExit(std::chrono::milliseconds deadline = defaultDeadline);
+
+  bool running() const { return !exitStatus_.has_value(); }
+  pid_t pid() const { return pid_; }
+
+  // Screen reading; row 1-rows, column 1-columns.
+  Cell cell(int row, int column) const;
+  std::string text(int row, int column, int length) const;  // UTF-8
+  std::string rowText(int row) const;                       // the whole row, UTF-8
+  // The whole screen as text rows with row numbers, as a user would see it.
+  std::string screenDump() const;
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+
+  bool alternateScreen() const { return alternateScreen_; }
+  bool cursorVisible() const { return cursorVisible_; }
+
+  // The pty's line modes now, and as they were before the program started.
+  termios lineModes() const;
+  const termios& initialLineModes() const { return initialLineModes_; }
+
+ private:
+  // Reads what is available (waiting at most `wait`) and feeds it to the emulator.
+  void pump(std::chrono::milliseconds wait);
+  void reapIfEnded();
+  void feed(const char* bytes, std::size_t length);
+  void answer(const char* bytes, std::size_t length);
+
+  int rows_;
+  int columns_;
+  int master_ = -1;
+  int pidfd_ = -1;  // readable when the child ends; -1 where the kernel has none
+  pid_t pid_ = -1;
+  bool outputEnded_ = false;
+  std::optional<int> exitStatus_;
+  termios initialLineModes_{};
+  bool alternateScreen_ = false;
+  bool cursorVisible_ = true;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+
+  friend struct PtySessionCallbacks;
+};
+
+}  // namespace testing_support
