@@ -1,0 +1,444 @@
+// Key decoding: the held bytes are read from the front, one decision at a time. Each decision
+// either takes some bytes (giving a key or nothing) or asks to wait for more. After the escape
+// delay (timeOut) nothing waits any more: what is held stands for itself.
+//
+// Sequence grammar: CSI is ESC [ + parameter bytes 0x30-0x3F + intermediates 0x20-0x2F + one
+// final byte 0x40-0x7E; SS3 is ESC O + parameter bytes + one final byte. A byte outside that
+// grammar cuts the sequence short: the part before it is dropped (or read as Alt+[ / Alt+O when
+// nothing followed the bracket or the O) and the byte is read afresh.
+
+#include "console/key_decoder.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "console/cp437.h"
+
+namespace console {
+namespace {
+
+using Extras = std::vector<std::pair<std::string, KeyPress>>;
+
+constexpr unsigned char esc = 0x1B;
+
+// One decision at the front of the held bytes.
+struct Step {
+  std::size_t used = 0;  // bytes taken; 0 = wait for more
+  std::optional<KeyPress> key;
+};
+
+constexpr Step waitForMore{};
+
+constexpr unsigned char byteAt(std::string_view bytes, std::size_t i) {
+  return static_cast<unsigned char>(bytes[i]);
+}
+
+constexpr bool isParameter(unsigned char c) {
+  return c >= 0x30 && c <= 0x3F;
+}
+constexpr bool isIntermediate(unsigned char c) {
+  return c >= 0x20 && c <= 0x2F;
+}
+constexpr bool isFinal(unsigned char c) {
+  return c >= 0x40 && c <= 0x7E;
+}
+
+KeyPress extended(std::uint8_t scanCode) {
+  return KeyPress::extendedKey(scanCode);
+}
+
+// The PC's scan code for Alt with that character, for the characters that have one.
+std::optional<std::uint8_t> altScanCode(unsigned char c) {
+  constexpr std::pair<std::string_view, std::uint8_t> letterRows[] = {
+      {"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+  const unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+  for (const auto& [row, first] : letterRows) {
+    if (const auto at = row.find(static_cast<char>(lower)); at != std::string_view::npos) {
+      return static_cast<std::uint8_t>(first + at);
+    }
+  }
+  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
+  switch (c) {
+    case '0':
+      return 129;
+    case '-':
+      return 130;
+    case '=':
+      return 131;
+    case '[':
+      return 26;
+    case ']':
+      return 27;
+    case ';':
+      return 39;
+    case '\'':
+      return 40;
+    case '`':
+      return 41;
+    case '\\':
+      return 43;
+    case ',':
+      return 51;
+    case '.':
+      return 52;
+    case '/':
+      return 53;
+    case 127:
+    case 8:
+      return 14;
+    case 13:
+      return 28;
+    case 9:
+      return 165;
+    default:
+      return std::nullopt;
+  }
+}
+
+// A byte below 0x80 on its own.
+Step plainByte(unsigned char c) {
+  switch (c) {
+    case 0:
+      return {1, std::nullopt};  // NUL carries no character
+    case 3:
+      return {1, KeyPress{KeyPress::Kind::breakKey, 0}};
+    case 19:
+      return {1, KeyPress{KeyPress::Kind::pauseKey, 0}};
+    case 127:
+      return {1, KeyPress::ordinaryKey(8)};
+    default:
+      return {1, KeyPress::ordinaryKey(c)};
+  }
+}
+
+// A UTF-8 sequence, or a stray byte 0x80-0xFF.
+Step utf8(std::string_view held, bool final) {
+  const unsigned char lead = byteAt(held, 0);
+  std::size_t length = 0;
+  char32_t codePoint = 0;
+  unsigned char secondLow = 0x80;   // the second byte's range excludes overlong forms,
+  unsigned char secondHigh = 0xBF;  // surrogates and code points past U+10FFFF
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    codePoint = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    codePoint = lead & 0x0Fu;
+    if (lead == 0xE0) secondLow = 0xA0;
+    if (lead == 0xED) secondHigh = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    codePoint = lead & 0x07u;
+    if (lead == 0xF0) secondLow = 0x90;
+    if (lead == 0xF4) secondHigh = 0x8F;
+  } else {
+    return {1, std::nullopt};
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= held.size()) return final ? Step{held.size(), std::nullopt} : waitForMore;
+    const unsigned char c = byteAt(held, i);
+    const unsigned char low = i == 1 ? secondLow : 0x80;
+    const unsigned char high = i == 1 ? secondHigh : 0xBF;
+    if (c < low || c > high) return {i, std::nullopt};
+    codePoint = (codePoint << 6) | (c & 0x3Fu);
+  }
+  const auto byte = unicodeToCp437(codePoint);
+  if (!byte) return {length, std::nullopt};
+  return {length, KeyPress::ordinaryKey(*byte)};
+}
+
+// The numbers of a parameter string ("1;5" -> 1, 5; an empty field is 0); nothing when it holds
+// other characters (private markers, sub-parameters) or absurd values.
+std::optional<std::vector<int>> numbers(std::string_view parameters) {
+  std::vector<int> result;
+  if (parameters.empty()) return result;
+  result.push_back(0);
+  for (const char c : parameters) {
+    if (c == ';') {
+      result.push_back(0);
+    } else if (c >= '0' && c <= '9') {
+      result.back() = result.back() * 10 + (c - '0');
+      if (result.back() > 99999) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return result;
+}
+
+// Shift, Ctrl, Alt and their combinations: 1 + a bit mask, 1 meaning none.
+constexpr bool isModifier(int m) {
+  return m >= 1 && m <= 16;
+}
+
+// No parameters, the modifier alone (older form), or 1 ; modifier.
+bool plainOrModified(const std::vector<int>& p) {
+  return p.empty() || (p.size() == 1 && isModifier(p[0])) ||
+         (p.size() == 2 && p[0] == 1 && isModifier(p[1]));
+}
+
+// The keys named by a letter in both CSI and SS3 form.
+std::optional<std::uint8_t> letterKey(unsigned char final) {
+  switch (final) {
+    case 'A':
+      return scan::up;
+    case 'B':
+      return scan::down;
+    case 'C':
+      return scan::right;
+    case 'D':
+      return scan::left;
+    case 'H':
+      return scan::home;
+    case 'F':
+      return scan::end;
+    case 'P':
+      return scan::f1;
+    case 'Q':
+      return static_cast<std::uint8_t>(scan::f1 + 1);
+    case 'R':
+      return static_cast<std::uint8_t>(scan::f1 + 2);
+    case 'S':
+      return static_cast<std::uint8_t>(scan::f1 + 3);
+    default:
+      return std::nullopt;
+  }
+}
+
+// Arrows with a lower-case letter: shifted (CSI) or with Ctrl (SS3) on rxvt.
+std::optional<std::uint8_t> lowerArrow(unsigned char final) {
+  if (final >= 'a' && final <= 'd') return letterKey(static_cast<unsigned char>(final - 32));
+  return std::nullopt;
+}
+
+// The number of an ESC [ n ~ key (also with rxvt's $ ^ @ endings).
+std::optional<std::uint8_t> numberedKey(int n) {
+  const auto f = [](int number) { return static_cast<std::uint8_t>(scan::f1 + number - 1); };
+  switch (n) {
+    case 1:
+    case 7:
+      return scan::home;
+    case 2:
+      return scan::insert;
+    case 3:
+      return scan::del;
+    case 4:
+    case 8:
+      return scan::end;
+    case 5:
+      return scan::pageUp;
+    case 6:
+      return scan::pageDown;
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return f(n - 10);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+      return f(n - 11);
+    case 23:
+      return scan::f11;
+    case 24:
+      return scan::f12;
+    // rxvt's shifted F3-F10
+    case 25:
+    case 26:
+      return f(n - 22);
+    case 28:
+    case 29:
+      return f(n - 23);
+    case 31:
+    case 32:
+    case 33:
+    case 34:
+      return f(n - 24);
+    default:
+      return std::nullopt;
+  }
+}
+
+constexpr int pauseKeyCode = 57362;   // the Pause key in the CSI u key protocol
+constexpr std::uint8_t backTab = 15;  // Shift+Tab
+
+std::optional<KeyPress> csiKey(std::string_view parameters, std::string_view intermediates,
+                               unsigned char final) {
+  if (!intermediates.empty()) return std::nullopt;
+  const auto p = numbers(parameters);
+  if (!p) return std::nullopt;
+  std::optional<std::uint8_t> scanCode;
+  switch (final) {
+    case '~':
+    case '^':
+    case '@':
+    case '$':
+      if (p->size() == 1 || (p->size() == 2 && isModifier((*p)[1])))
+        scanCode = numberedKey((*p)[0]);
+      break;
+    case 'u':
+      if ((p->size() == 1 || (p->size() == 2 && isModifier((*p)[1]))) && (*p)[0] == pauseKeyCode) {
+        return KeyPress{KeyPress::Kind::pauseKey, 0};
+      }
+      break;
+    case 'Z':
+      if (p->empty()) scanCode = backTab;
+      break;
+    default:
+      if (plainOrModified(*p)) scanCode = letterKey(final);
+      if (p->empty() && !scanCode) scanCode = lowerArrow(final);
+      break;
+  }
+  if (!scanCode) return std::nullopt;
+  return extended(*scanCode);
+}
+
+// ESC [ ... (held starts with those two bytes).
+Step csi(std::string_view held, bool final) {
+  const std::size_t size = held.size();
+  if (size == 2) return final ? Step{2, extended(26)} : waitForMore;  // Alt+[
+  if (byteAt(held, 2) == '[') {  // the Linux console's F1-F5: ESC [ [ A..E
+    if (size == 3) return final ? Step{3, std::nullopt} : waitForMore;
+    const unsigned char c = byteAt(held, 3);
+    if (c < 0x20 || c > 0x7E) return {3, std::nullopt};
+    if (c >= 'A' && c <= 'E') return {4, extended(static_cast<std::uint8_t>(scan::f1 + c - 'A'))};
+    return {4, std::nullopt};
+  }
+  std::size_t i = 2;
+  while (i < size && isParameter(byteAt(held, i))) ++i;
+  const std::string_view parameters = held.substr(2, i - 2);
+  // rxvt ends its shifted keys with '$', which the grammar would read as an intermediate.
+  if (i < size && held[i] == '$' && !parameters.empty() &&
+      std::all_of(parameters.begin(), parameters.end(),
+                  [](char c) { return c >= '0' && c <= '9'; })) {
+    return {i + 1, csiKey(parameters, {}, '$')};
+  }
+  const std::size_t intermediatesStart = i;
+  while (i < size && isIntermediate(byteAt(held, i))) ++i;
+  if (i == size) return final ? Step{size, std::nullopt} : waitForMore;
+  const unsigned char c = byteAt(held, i);
+  if (!isFinal(c)) return i == 2 ? Step{2, extended(26)} : Step{i, std::nullopt};
+  return {i + 1, csiKey(parameters, held.substr(intermediatesStart, i - intermediatesStart), c)};
+}
+
+// The numeric keypad in application mode: the PC gives its characters (NumLock on).
+std::optional<std::uint8_t> keypadCharacter(unsigned char final) {
+  if (final >= 'p' && final <= 'y') return static_cast<std::uint8_t>('0' + (final - 'p'));
+  switch (final) {
+    case 'M':
+      return 13;
+    case 'j':
+      return '*';
+    case 'k':
+      return '+';
+    case 'l':
+      return ',';
+    case 'm':
+      return '-';
+    case 'n':
+      return '.';
+    case 'o':
+      return '/';
+    case 'X':
+      return '=';
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<KeyPress> ss3Key(std::string_view parameters, unsigned char final) {
+  const auto p = numbers(parameters);
+  if (!p) return std::nullopt;
+  if (plainOrModified(*p)) {
+    if (const auto scanCode = letterKey(final)) return extended(*scanCode);
+  }
+  if (!p->empty()) return std::nullopt;
+  if (const auto scanCode = lowerArrow(final)) return extended(*scanCode);
+  if (const auto character = keypadCharacter(final)) return KeyPress::ordinaryKey(*character);
+  return std::nullopt;
+}
+
+// ESC O ... (held starts with those two bytes).
+Step ss3(std::string_view held, bool final) {
+  const std::size_t size = held.size();
+  std::size_t i = 2;
+  while (i < size && isParameter(byteAt(held, i))) ++i;
+  if (i == size) {
+    if (!final) return waitForMore;
+    return i == 2 ? Step{2, extended(24)} : Step{size, std::nullopt};  // Alt+O
+  }
+  const unsigned char c = byteAt(held, i);
+  if (!isFinal(c)) return i == 2 ? Step{2, extended(24)} : Step{i, std::nullopt};
+  return {i + 1, ss3Key(held.substr(2, i - 2), c)};
+}
+
+Step escape(std::string_view held, bool final) {
+  if (held.size() == 1) return final ? Step{1, KeyPress::ordinaryKey(esc)} : waitForMore;
+  const unsigned char next = byteAt(held, 1);
+  if (next == esc) return {1, KeyPress::ordinaryKey(esc)};  // the second one starts over
+  if (next == '[') return csi(held, final);
+  if (next == 'O') return ss3(held, final);
+  const auto scanCode = altScanCode(next);
+  if (!scanCode) return {2, std::nullopt};
+  return {2, extended(*scanCode)};
+}
+
+// The terminal's own sequences: the longest one the held bytes start with, unless the held bytes
+// could still grow into a longer one.
+std::optional<Step> extraSequence(std::string_view held, const Extras& extras, bool final) {
+  const Extras::value_type* best = nullptr;
+  for (const auto& entry : extras) {
+    const std::string_view sequence = entry.first;
+    if (held.starts_with(sequence)) {
+      if (!best || sequence.size() > best->first.size()) best = &entry;
+    } else if (!final && sequence.starts_with(held)) {
+      return waitForMore;
+    }
+  }
+  if (!best) return std::nullopt;
+  return Step{best->first.size(), best->second};
+}
+
+Step decideFront(std::string_view held, const Extras& extras, bool final) {
+  if (const auto step = extraSequence(held, extras, final)) return *step;
+  const unsigned char first = byteAt(held, 0);
+  if (first == esc) return escape(held, final);
+  if (first >= 0x80) return utf8(held, final);
+  return plainByte(first);
+}
+
+std::vector<KeyPress> decodeHeld(std::string& held, const Extras& extras, bool final) {
+  std::vector<KeyPress> keys;
+  std::size_t position = 0;
+  while (position < held.size()) {
+    const Step step = decideFront(std::string_view(held).substr(position), extras, final);
+    if (step.used == 0) break;
+    position += step.used;
+    if (step.key) keys.push_back(*step.key);
+  }
+  held.erase(0, position);
+  return keys;
+}
+
+}  // namespace
+
+KeyDecoder::KeyDecoder(std::vector<std::pair<std::string, KeyPress>> extraSequences)
+    : extra_(std::move(extraSequences)) {
+  std::erase_if(extra_, [](const auto& entry) { return entry.first.empty(); });
+}
+
+std::vector<KeyPress> KeyDecoder::feed(std::string_view bytes) {
+  held_.append(bytes);
+  return decodeHeld(held_, extra_, false);
+}
+
+std::vector<KeyPress> KeyDecoder::timeOut() {
+  return decodeHeld(held_, extra_, true);
+}
+
+}  // namespace console
