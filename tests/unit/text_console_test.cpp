@@ -22,7 +22,7 @@ class ConsoleTest : public ::testing::Test {
  protected:
   ConsoleTest() : clock({2026, 12, 22, 10, 0, 0, 0}), terminal(clock), con(terminal, clock) {}
 
-  double elapsedSeconds() const {
+  double elapsedSeconds() {
     return static_cast<double>(clock.monotonicMicroseconds()) / 1e6;
   }
 
