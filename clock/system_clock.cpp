@@ -1,0 +1,37 @@
+// The real clock. Local time comes from the C library (the time zone and summer time as the
+// system has them), the hundredths from the sub-second part of the same reading. Ticks and
+// deadlines use the steady clock, which a change of the system time does not move.
+
+#include "clock/system_clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace clocks {
+
+LocalDateTime SystemClock::localNow() {
+  const auto reading = std::chrono::system_clock::now().time_since_epoch();
+  const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(reading);
+  const auto hundredths =
+      std::chrono::duration_cast<std::chrono::milliseconds>(reading - wholeSeconds).count() / 10;
+  const std::time_t seconds = static_cast<std::time_t>(wholeSeconds.count());
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  LocalDateTime result;
+  result.year = local.tm_year + 1900;
+  result.month = local.tm_mon + 1;
+  result.day = local.tm_mday;
+  result.hour = local.tm_hour;
+  result.minute = local.tm_min;
+  result.second = local.tm_sec;
+  result.hundredths = static_cast<int>(hundredths);
+  return result;
+}
+
+std::int64_t SystemClock::monotonicMicroseconds() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace clocks

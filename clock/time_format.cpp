@@ -1,0 +1,203 @@
+// Timestamps as text by a pattern. The pattern is read once, left to right, into elements; the
+// elements are then written from the decomposed timestamp. At each position "AM/PM" (any case) is
+// tried first; otherwise a run of one of the letters d, m, y, h, t (any case) forms one element of
+// at most 4, 4, 4, 2 and 5 letters. "mm" is the minute right after an hour element (until a minute
+// or an AM/PM element comes), the month otherwise. An AM/PM element puts the last hour element
+// before it on the 12-hour clock. ":" writes the regional time separator; anything else writes
+// itself. Names of months and weekdays are always English.
+
+#include "clock/time_format.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "console/fatal_error.h"
+
+namespace clocks {
+
+namespace {
+
+constexpr std::array<const char*, 12> monthNames = {
+    "January", "February", "March",     "April",   "May",      "June",
+    "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<const char*, 7> weekdayNames = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                     "Thursday", "Friday", "Saturday"};
+
+enum class ElementKind { text, separator, day, month, minute, year, hour, longTime, amPm };
+
+struct PatternElement {
+  ElementKind kind = ElementKind::text;
+  std::size_t length = 0;     // letters in the run, for the letter elements
+  bool twelveHour = false;    // an hour element switched by a later AM/PM
+  std::string text;           // what a text element writes; "AM" as written, for AM/PM
+  std::string afternoonText;  // "PM" as written, for AM/PM
+};
+
+char lowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool startsWithAmPm(std::string_view rest) {
+  constexpr std::string_view amPm = "am/pm";
+  if (rest.size() < amPm.size()) return false;
+  for (std::size_t i = 0; i < amPm.size(); ++i) {
+    if (lowerAscii(rest[i]) != amPm[i]) return false;
+  }
+  return true;
+}
+
+std::size_t longestForm(char lowerLetter) {
+  switch (lowerLetter) {
+    case 'd':
+    case 'm':
+    case 'y':
+      return 4;
+    case 'h':
+      return 2;
+    case 't':
+      return 5;
+    default:
+      return 0;
+  }
+}
+
+std::vector<PatternElement> parsePattern(std::string_view pattern) {
+  std::vector<PatternElement> elements;
+  std::optional<std::size_t> lastHour;
+  bool minuteMayFollow = false;  // an hour element came, and no minute or AM/PM since
+  std::size_t i = 0;
+  while (i < pattern.size()) {
+    PatternElement element;
+    if (startsWithAmPm(pattern.substr(i))) {
+      element.kind = ElementKind::amPm;
+      element.text = std::string(pattern.substr(i, 2));
+      element.afternoonText = std::string(pattern.substr(i + 3, 2));
+      if (lastHour) elements[*lastHour].twelveHour = true;
+      minuteMayFollow = false;
+      elements.push_back(std::move(element));
+      i += 5;
+      continue;
+    }
+    const char letter = lowerAscii(pattern[i]);
+    const std::size_t longest = longestForm(letter);
+    if (longest == 0) {
+      element.kind = pattern[i] == ':' ? ElementKind::separator : ElementKind::text;
+      element.text = std::string(1, pattern[i]);
+      elements.push_back(std::move(element));
+      ++i;
+      continue;
+    }
+    std::size_t run = 1;
+    while (run < longest && i + run < pattern.size() && lowerAscii(pattern[i + run]) == letter) {
+      ++run;
+    }
+    element.length = run;
+    switch (letter) {
+      case 'd':
+        element.kind = ElementKind::day;
+        break;
+      case 'm':
+        if (run <= 2 && minuteMayFollow) {
+          element.kind = ElementKind::minute;
+          minuteMayFollow = false;
+        } else {
+          element.kind = ElementKind::month;
+        }
+        break;
+      case 'y':
+        element.kind = ElementKind::year;
+        break;
+      case 'h':
+        element.kind = ElementKind::hour;
+        lastHour = elements.size();
+        minuteMayFollow = true;
+        break;
+      default:  // 't': only the full run of five is the long time
+        if (run == 5) {
+          element.kind = ElementKind::longTime;
+        } else {
+          element.text = std::string(pattern.substr(i, run));
+        }
+        break;
+    }
+    elements.push_back(std::move(element));
+    i += run;
+  }
+  return elements;
+}
+
+std::string padded(int value, std::size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), '0');
+  return text;
+}
+
+// A number element: one letter writes the bare number, two letters two digits.
+std::string number(int value, std::size_t letters) {
+  return padded(value, letters >= 2 ? 2 : 1);
+}
+
+int twelveHourClock(int hour) {
+  return hour % 12 == 0 ? 12 : hour % 12;
+}
+
+std::string longTime(const DateParts& parts, const RegionalSettings& settings) {
+  const bool twentyFour = settings.longTimeForm == LongTimeForm::twentyFourHour;
+  std::string text = std::to_string(twentyFour ? parts.hour : twelveHourClock(parts.hour));
+  text += settings.timeSeparator + padded(parts.minute, 2);
+  text += settings.timeSeparator + padded(parts.second, 2);
+  if (settings.longTimeForm == LongTimeForm::twelveHourWithSuffix) {
+    text += parts.hour < 12 ? " AM" : " PM";
+  }
+  return text;
+}
+
+std::string written(const PatternElement& element, const DateParts& parts,
+                    const RegionalSettings& settings) {
+  switch (element.kind) {
+    case ElementKind::text:
+      return element.text;
+    case ElementKind::separator:
+      return settings.timeSeparator;
+    case ElementKind::day:
+      if (element.length <= 2) return number(parts.day, element.length);
+      return std::string(weekdayNames[static_cast<std::size_t>(parts.weekday - 1)])
+          .substr(0, element.length == 3 ? 3 : std::string::npos);
+    case ElementKind::month:
+      if (element.length <= 2) return number(parts.month, element.length);
+      return std::string(monthNames[static_cast<std::size_t>(parts.month - 1)])
+          .substr(0, element.length == 3 ? 3 : std::string::npos);
+    case ElementKind::minute:
+      return number(parts.minute, element.length);
+    case ElementKind::year:
+      return element.length <= 2 ? padded(parts.year % 100, 2) : padded(parts.year, 4);
+    case ElementKind::hour:
+      return number(element.twelveHour ? twelveHourClock(parts.hour) : parts.hour, element.length);
+    case ElementKind::longTime:
+      return longTime(parts, settings);
+    case ElementKind::amPm:
+      return parts.hour < 12 ? element.text : element.afternoonText;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string formatTimestamp(Timestamp t, std::string_view pattern,
+                            const RegionalSettings& settings) {
+  const std::vector<PatternElement> elements = parsePattern(pattern);
+  DateParts parts;
+  try {
+    parts = decomposeTimestamp(t);
+  } catch (const console::FatalError& error) {
+    // Reported as the operation the program called.
+    throw console::FatalError(error.message(), "formatTimestamp");
+  }
+  std::string text;
+  for (const PatternElement& element : elements) text += written(element, parts, settings);
+  return text;
+}
+
+}  // namespace clocks
