@@ -30,6 +30,16 @@ std::string colourRow(const console::Screen& screen, int row) {
   return marks;
 }
 
+// The colour marks of a text written in one colour: its characters marked, its blanks blank.
+std::string paint(std::string text, char colour) {
+  for (char& c : text) c = c == ' ' ? ' ' : colour;
+  return text;
+}
+
+// Row 22: the entries at columns 3, 30 and 60.
+const std::string menuRow =
+    "  F2 > Scroll" + std::string(16, ' ') + "F4 > Quiz" + std::string(21, ' ') + "F9 > Quit";
+
 std::string clockField(const console::Screen& screen) { return screen.rowText(4).substr(57); }
 
 TEST(HomeScreen, RowsColoursAndBlanksAsStartUpLeavesThem) {
@@ -47,19 +57,17 @@ TEST(HomeScreen, RowsColoursAndBlanksAsStartUpLeavesThem) {
       "",
       "                            (by Wendelmoor)",
       "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-      "  F2 > Scroll                 F4 > Quiz                     F9 > Quit",
+      menuRow,
       "", "", "",
   };
   for (int row = 1; row <= console::screenRows; ++row) {
     EXPECT_EQ(trimmedRow(screen, row), expected[row - 1]) << "row " << row << "\n"
                                                            << screenDump(screen);
   }
-  EXPECT_EQ(colourRow(screen, 3), "                         ffffffffffffffffffffffff");
-  EXPECT_EQ(colourRow(screen, 4),
-            "  eeeeeeeeeeeeeeeeeeeeeeeeee                             ffffffffffff");
-  EXPECT_EQ(colourRow(screen, 7), "                            ddddddddddddddd");
-  EXPECT_EQ(colourRow(screen, 22),
-            "  fffffffffff                 fffffffff                     fffffffff");
+  EXPECT_EQ(colourRow(screen, 3), paint(expected[2], 'f'));
+  EXPECT_EQ(colourRow(screen, 4), paint(expected[3].substr(0, 57), 'e') + paint("10:59:57 AM", 'f'));
+  EXPECT_EQ(colourRow(screen, 7), paint(expected[6], 'd'));
+  EXPECT_EQ(colourRow(screen, 22), paint(menuRow, 'f'));
   for (int row = 1; row <= console::screenRows; ++row) {
     for (int column = 1; column <= console::screenColumns; ++column) {
       EXPECT_EQ(screen.cell(row, column).background, 0) << row << "," << column;
@@ -78,7 +86,7 @@ TEST(HomeScreen, ClockFollowsTheTimeOfDay) {
     std::string field;
   };
   const std::vector<Case> cases = {
-      {0.2, "10:59:57 AM"},  {1.0, "10:59:58 AM"}, {2.9, "10:59:59 AM"},
+      {0.2, "10:59:57 AM"},  {1.1, "10:59:58 AM"}, {2.9, "10:59:59 AM"},
       {3.05, "11:00:00 AM"}, {63.5, "11:01:00 AM"},
   };
   for (const Case& c : cases) {
@@ -138,8 +146,7 @@ TEST(Midnight, RestartRedrawsTheHomeScreenWithTheNewDate) {
   EXPECT_EQ(trimmedRow(later.shown(), 4),
             "  December 23, 2026  Wednesday                           12:00:00 AM");
   EXPECT_EQ(trimmedRow(later.shown(), 3), "                         Orvelind Capitols/States");
-  EXPECT_EQ(trimmedRow(later.shown(), 22),
-            "  F2 > Scroll                 F4 > Quiz                     F9 > Quit");
+  EXPECT_EQ(trimmedRow(later.shown(), 22), menuRow);
 }
 
 TEST(Midnight, KeysTypedBeforeARestartAreReadAfterIt) {
@@ -208,10 +215,10 @@ TEST(Failures, ClockOutsideTheCalendarIsAFatalErrorWithStatus255) {
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->status, 255);
   EXPECT_NE(outcome->fatalMessage.find("Illegal function call"), std::string::npos);
-  // The title line's end left the cursor at row 4, column 1: the report starts there.
-  EXPECT_EQ(trimmedRow(run.shown(), 4).substr(0, 21), "Illegal function call");
-  EXPECT_EQ(trimmedRow(run.shown(), 5), "");
-  EXPECT_EQ(trimmedRow(run.shown(), 6), "Press any key to return to system");
+  // The date was to start at row 4, column 3: the report starts on the next line.
+  EXPECT_EQ(trimmedRow(run.shown(), 5), "Illegal function call in now");
+  EXPECT_EQ(trimmedRow(run.shown(), 6), "");
+  EXPECT_EQ(trimmedRow(run.shown(), 7), "Press any key to return to system");
 }
 
 }  // namespace

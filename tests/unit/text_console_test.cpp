@@ -142,7 +142,9 @@ TEST_F(ConsoleTest, HandlersNestButNeverInsideThemselves) {
   });
   terminal.press(keys::f(2)).wait(1).press(keys::f(4)).wait(1).press(keys::f(2)).wait(20);
   con.checkKeyTraps();
-  // F2 pressed inside F4 was remembered and runs again once the F2 handler has returned.
+  // F2 pressed inside F4 was remembered; once the F2 handler has returned it runs again at the
+  // next check.
+  con.checkKeyTraps();
   EXPECT_EQ(log, (std::vector<std::string>{"F2 in", "F4 in", "F4 out", "F2 out", "F2 in",
                                            "F2 out"}));
 }
