@@ -1,0 +1,46 @@
+// The PC palette on terminal colours: one table per depth, indexed by the PC colour number.
+// Foregrounds outside 0-15 and backgrounds outside 0-7 are taken modulo 16 and 8, as the grid
+// never holds them.
+
+#include "console/palette.h"
+
+#include <array>
+
+namespace console {
+namespace {
+
+// xterm-256 colours nearest the VGA text palette, PC order.
+constexpr std::array<int, 16> full256 = {16,  19, 34, 37, 124, 127, 130, 248,
+                                         240, 63, 83, 87, 203, 207, 227, 231};
+
+// The PC's eight base colours in curses order: PC 1 blue is curses 4, PC 4 red is curses 1,
+// PC 3 cyan is curses 6, PC 6 brown is curses 3 (yellow).
+constexpr std::array<int, 8> cursesBase = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace
+
+ColorDepth colorDepthOf(int colors) {
+  if (colors >= 256) return ColorDepth::full;
+  if (colors >= 16) return ColorDepth::sixteen;
+  if (colors >= 8) return ColorDepth::eight;
+  return ColorDepth::none;
+}
+
+TerminalColors terminalColorsOf(ColorDepth depth, int foreground, int background) {
+  const int fg = foreground & 15;
+  const int bg = background & 7;
+  const bool bright = fg >= 8;
+  switch (depth) {
+    case ColorDepth::full:
+      return {full256[fg], full256[bg], false};
+    case ColorDepth::sixteen:
+      return {cursesBase[fg & 7] + (bright ? 8 : 0), cursesBase[bg], false};
+    case ColorDepth::eight:
+      return {cursesBase[fg & 7], cursesBase[bg], bright};
+    case ColorDepth::none:
+      break;
+  }
+  return {-1, -1, bright};
+}
+
+}  // namespace console

@@ -1,0 +1,30 @@
+#pragma once
+// The PC's 16-colour text palette on a terminal's own colours. Foregrounds are 0-15, backgrounds
+// 0-7, in the PC's order (1 blue, 4 red, 8-15 the bright ones). The terminal's palette is never
+// changed; each PC colour is shown as the terminal colour nearest to it:
+//  - 256 colours or more: the xterm-256 colour closest to the VGA colour;
+//  - 16 to 255: the terminal's own 16, in curses order (black red green yellow blue magenta cyan
+//    white, then the same eight bright);
+//  - 8 to 15: the base colour, and bold for the bright foregrounds 8-15;
+//  - fewer (or none): no colours, bold alone for the bright foregrounds.
+// Pure: no terminal headers.
+
+namespace console {
+
+enum class ColorDepth { none, eight, sixteen, full };
+
+// The depth a terminal reporting that many colours is driven with.
+ColorDepth colorDepthOf(int colors);
+
+// What the terminal is asked to show for one PC colour pair: its colour numbers (-1 without
+// colours) and whether bold stands in for a bright foreground.
+struct TerminalColors {
+  int foreground = -1;
+  int background = -1;
+  bool bold = false;
+  bool operator==(const TerminalColors&) const = default;
+};
+
+TerminalColors terminalColorsOf(ColorDepth depth, int foreground, int background);
+
+}  // namespace console

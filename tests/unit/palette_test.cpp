@@ -1,0 +1,62 @@
+// The PC palette on each terminal depth: the VGA-like 256-colour table, the curses order of the
+// 16 and 8 colours (where blue and red, cyan and brown trade places) and bold for brightness.
+
+#include "console/palette.h"
+
+#include <gtest/gtest.h>
+
+namespace console {
+namespace {
+
+TEST(Palette, DepthFromColourCount) {
+  const struct {
+    int colors;
+    ColorDepth depth;
+  } cases[] = {
+      {0, ColorDepth::none},        {2, ColorDepth::none},      {7, ColorDepth::none},
+      {8, ColorDepth::eight},       {15, ColorDepth::eight},    {16, ColorDepth::sixteen},
+      {88, ColorDepth::sixteen},    {255, ColorDepth::sixteen}, {256, ColorDepth::full},
+      {16777216, ColorDepth::full},
+  };
+  for (const auto& [colors, depth] : cases) EXPECT_EQ(colorDepthOf(colors), depth) << colors;
+}
+
+TEST(Palette, FullDepthUsesTheNearestXtermColours) {
+  const int expected[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                            240, 63, 83, 87, 203, 207, 227, 231};
+  for (int pc = 0; pc < 16; ++pc) {
+    const TerminalColors colors = terminalColorsOf(ColorDepth::full, pc, pc % 8);
+    EXPECT_EQ(colors.foreground, expected[pc]) << "foreground " << pc;
+    EXPECT_EQ(colors.background, expected[pc % 8]) << "background " << pc % 8;
+    EXPECT_FALSE(colors.bold);
+  }
+}
+
+TEST(Palette, SixteenAndEightColoursFollowCursesOrder) {
+  const struct {
+    ColorDepth depth;
+    int foreground, background;
+    TerminalColors expected;
+  } cases[] = {
+      {ColorDepth::sixteen, 1, 4, {4, 1, false}},  // blue on red
+      {ColorDepth::sixteen, 3, 6, {6, 3, false}},  // cyan on brown
+      {ColorDepth::sixteen, 7, 0, {7, 0, false}},
+      {ColorDepth::sixteen, 9, 0, {12, 0, false}},   // light blue
+      {ColorDepth::sixteen, 12, 0, {9, 0, false}},   // light red
+      {ColorDepth::sixteen, 14, 0, {11, 0, false}},  // yellow
+      {ColorDepth::sixteen, 8, 0, {8, 0, false}},    // grey
+      {ColorDepth::eight, 1, 4, {4, 1, false}},
+      {ColorDepth::eight, 9, 0, {4, 0, true}},   // light blue: blue and bold
+      {ColorDepth::eight, 14, 6, {3, 3, true}},  // yellow on brown
+      {ColorDepth::eight, 15, 0, {7, 0, true}},
+      {ColorDepth::none, 7, 0, {-1, -1, false}},
+      {ColorDepth::none, 10, 3, {-1, -1, true}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(terminalColorsOf(c.depth, c.foreground, c.background), c.expected)
+        << "depth " << static_cast<int>(c.depth) << ", " << c.foreground << " on " << c.background;
+  }
+}
+
+}  // namespace
+}  // namespace console
