@@ -145,7 +145,9 @@ Step utf8(std::string_view held, bool final) {
     codePoint = (codePoint << 6) | (c & 0x3Fu);
   }
   const auto byte = unicodeToCp437(codePoint);
-  if (!byte) return {length, std::nullopt};
+  // A pasted glyph of a control byte (a "←" is 27, a "♥" is 3) must not act as Esc or a control
+  // key: only printable bytes come from text.
+  if (!byte || *byte < 32 || *byte == 127) return {length, std::nullopt};
   return {length, KeyPress::ordinaryKey(*byte)};
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,9 @@ struct Case {
   Keys expected;
   Extras extras = {};
 };
+
+// Test names stay short in listings: a case prints as its name.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 const Extras vt100FunctionKeys = {
     {"\033Ow", ext(scan::f9)},    // a keypad code elsewhere
@@ -194,7 +198,7 @@ const std::vector<Case> cases = {
      {ord(130), ord(174), ord(171), ord(255)}},
     {"Utf8SplitAcrossFeeds", {"\xc3", "\xa9", "\xe2\x96", "\x91"}, no, {ord(130), ord(176)}},
     {"Utf8WithoutCodePageByteDropped", {"\342\202\254a\360\237\230\200"}, no, {ord('a')}},
-    {"Utf8GlyphOfControlByteIsCharacter", {"\xe2\x99\xa5"}, no, {ord(3)}},
+    {"Utf8GlyphOfControlByteDropped", {"\xe2\x99\xa5\xe2\x86\x90"}, no, {}},
     {"StrayHighBytesDropped", {"\351a\200\377"}, no, {ord('a')}},
     {"BrokenUtf8KeepsNextByte", {"\xc3x\xe2\x82y"}, no, {ord('x'), ord('y')}},
     {"OverlongAndSurrogateDropped", {"\xc0\xaf\xed\xa0\x80\xe0\x80\xaf"}, no, {}},
