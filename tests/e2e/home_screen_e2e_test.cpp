@@ -44,7 +44,9 @@ LocalTime localNow() {
                                        "September", "October",  "November", "December"};
   static const char* const weekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                          "Thursday", "Friday", "Saturday"};
-  const std::time_t shifted = std::time(nullptr) + zoneOffsetSeconds;
+  // The fine clock: time() may lag the clock the program reads by a few milliseconds.
+  const std::time_t shifted =
+      std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + zoneOffsetSeconds;
   std::tm parts{};
   gmtime_r(&shifted, &parts);
   std::ostringstream date;
