@@ -199,11 +199,11 @@ std::optional<std::uint8_t> letterKey(unsigned char final) {
     case 'P':
       return scan::f1;
     case 'Q':
-      return static_cast<std::uint8_t>(scan::f1 + 1);
+      return scan::functionKey(2);
     case 'R':
-      return static_cast<std::uint8_t>(scan::f1 + 2);
+      return scan::functionKey(3);
     case 'S':
-      return static_cast<std::uint8_t>(scan::f1 + 3);
+      return scan::functionKey(4);
     default:
       return std::nullopt;
   }
@@ -217,7 +217,7 @@ std::optional<std::uint8_t> lowerArrow(unsigned char final) {
 
 // The number of an ESC [ n ~ key (also with rxvt's $ ^ @ endings).
 std::optional<std::uint8_t> numberedKey(int n) {
-  const auto f = [](int number) { return static_cast<std::uint8_t>(scan::f1 + number - 1); };
+  const auto f = scan::functionKey;
   switch (n) {
     case 1:
     case 7:
@@ -308,7 +308,7 @@ Step csi(std::string_view held, bool final) {
     if (size == 3) return final ? Step{3, std::nullopt} : waitForMore;
     const unsigned char c = byteAt(held, 3);
     if (c < 0x20 || c > 0x7E) return {3, std::nullopt};
-    if (c >= 'A' && c <= 'E') return {4, extended(static_cast<std::uint8_t>(scan::f1 + c - 'A'))};
+    if (c >= 'A' && c <= 'E') return {4, extended(scan::functionKey(c - 'A' + 1))};
     return {4, std::nullopt};
   }
   std::size_t i = 2;

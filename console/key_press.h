@@ -40,6 +40,13 @@ inline constexpr std::uint8_t down = 80;
 inline constexpr std::uint8_t pageDown = 81;
 inline constexpr std::uint8_t insert = 82;
 inline constexpr std::uint8_t del = 83;
+
+// F1-F12 by number: F11 and F12 do not follow F10.
+constexpr std::uint8_t functionKey(int number) {
+  if (number == 11) return f11;
+  if (number == 12) return f12;
+  return static_cast<std::uint8_t>(f1 + number - 1);
+}
 }  // namespace scan
 
 }  // namespace console

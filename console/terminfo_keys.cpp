@@ -6,21 +6,12 @@
 #include <cstdint>
 
 namespace console {
-namespace {
-
-std::uint8_t functionKeyScanCode(int number) {
-  if (number == 11) return scan::f11;
-  if (number == 12) return scan::f12;
-  return static_cast<std::uint8_t>(scan::f1 + number - 1);
-}
-
-}  // namespace
 
 std::vector<KeyCapability> keyCapabilities() {
   std::vector<KeyCapability> capabilities;
   for (int n = 1; n <= 63; ++n) {
     capabilities.push_back(
-        {"kf" + std::to_string(n), KeyPress::extendedKey(functionKeyScanCode((n - 1) % 12 + 1))});
+        {"kf" + std::to_string(n), KeyPress::extendedKey(scan::functionKey((n - 1) % 12 + 1))});
   }
   const struct {
     const char* name;

@@ -54,8 +54,7 @@ inline constexpr console::KeyPress pauseKey{console::KeyPress::Kind::pauseKey, 0
 inline constexpr console::KeyPress shift{console::KeyPress::Kind::shiftType, 0};
 // F1-F12.
 constexpr console::KeyPress f(int n) {
-  return console::KeyPress::extendedKey(
-      static_cast<std::uint8_t>(n <= 10 ? console::scan::f1 + n - 1 : console::scan::f11 + n - 11));
+  return console::KeyPress::extendedKey(console::scan::functionKey(n));
 }
 constexpr console::KeyPress ch(char c) {
   return console::KeyPress::ordinaryKey(static_cast<std::uint8_t>(c));
