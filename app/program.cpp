@@ -1,23 +1,22 @@
 #include "app/program.h"
 
-#include "app/centre_column.h"
-#include "app/home_screen.h"
 #include "clock/time_format.h"
+#include "clock/timestamp.h"
+#include "context/centre_column.h"
+#include "context/home_screen.h"
+#include "features/capital_quiz.h"
+#include "features/drink_showcase.h"
+#include "features/state_scroll.h"
 
 namespace app {
 
-namespace {
-
-constexpr int keyF2 = 2;
-constexpr int keyF4 = 4;
-constexpr int keyF9 = 9;
-constexpr char escapeCode = 27;
-
-}  // namespace
-
 Program::Program(console::TextConsole& console, clocks::WallClock& clock,
-                 clocks::RegionalSettings settings)
-    : console_(console), clock_(clock), settings_(std::move(settings)) {}
+                 clocks::RegionalSettings settings, std::string recipeSourceAddress)
+    : console_(console),
+      clock_(clock),
+      settings_(std::move(settings)),
+      recipeSourceAddress_(std::move(recipeSourceAddress)),
+      ctx_{console_, clock_, settings_, random_, states_, values_, recipeSourceAddress_} {}
 
 Outcome Program::run() {
   for (;;) {
@@ -25,18 +24,19 @@ Outcome Program::run() {
       StartUp();
       MainLoop();
     } catch (const console::RestartRequest&) {
-      // The traps are already off; the screen, the unread keys and the clock carry over.
+      // The traps are already off; the screen, the unread keys, the generator and the clock
+      // carry over.
       continue;
     } catch (const console::EndRequest& end) {
       return {end.status, {}};
-    } catch (const console::FatalError& error) {
+    } catch (const runtime::FatalError& error) {
       return {console_.reportFatalError(error), error.what()};
     }
   }
 }
 
 void Program::StartUp() {
-  values_ = ProgramValues{};
+  values_ = context::ProgramValues{};
   console::TextConsole& con = console_;
   con.setTextMode();
   con.setScreenWidth(80);
@@ -44,11 +44,16 @@ void Program::StartUp() {
   con.checkKeyTraps();
   values_.titleText = "Orvelind Capitols/States";
   con.checkKeyTraps();
-  values_.titleColumn = static_cast<float>(centreColumnValue(values_.titleText));
+  values_.titleColumn = static_cast<float>(context::centreColumnValue(values_.titleText));
+  con.checkKeyTraps();
+  // The seed is the time of day; only the generator's upper bits change.
+  random_.seedRandom(static_cast<double>(clocks::secondsSinceMidnight(clock_)));
+  con.checkKeyTraps();
+  values_.recipes.fillRecipeBook();
   con.checkKeyTraps();
 
   con.clearScreen();
-  drawHeader(*this);
+  context::drawHeader(ctx_);
 
   con.setCursor(7, 29);
   con.setColors(13, 0);
@@ -57,15 +62,17 @@ void Program::StartUp() {
 
   con.setCursor(22, 1);
   con.printLine(values_.blankRow);
-  drawMenuLine(*this, 22);
+  context::drawMenuLine(ctx_, 22);
 }
 
 void Program::armTraps() {
   console::TextConsole& con = console_;
-  con.armKeyTrap(keyF2);
-  con.armKeyTrap(keyF4);
-  con.armKeyTrap(keyF9);
-  con.setKeyTrapHandler(keyF9, [this] { QuitSequence(); });
+  con.armKeyTrap(console::trapKey::f2);
+  con.setKeyTrapHandler(console::trapKey::f2, [this] { features::StateScroll(ctx_); });
+  con.armKeyTrap(console::trapKey::f4);
+  con.setKeyTrapHandler(console::trapKey::f4, [this] { features::CapitalQuiz(ctx_); });
+  con.armKeyTrap(console::trapKey::f9);
+  con.setKeyTrapHandler(console::trapKey::f9, [this] { QuitSequence(); });
 }
 
 void Program::MainLoop() {
@@ -85,13 +92,29 @@ void Program::MainLoop() {
 
     showClock();
 
-    if (!key.empty() && key[0] == escapeCode) QuitSequence();
+    if (!key.empty() && key[0] == console::escapeCode) QuitSequence();
     con.checkKeyTraps();
 
-    // Only the first half second of a day reads "00:00:00".
-    if (clocks::timeOfDayText(clock_) == "00:00:00") con.restartProgram();
+    // A new day: once, at the first pass that sees it, also when no pass fell in its first
+    // moments (a pause, a suspend, a sleeping machine).
+    const bool newDay = clocks::dayOf(clocks::now(clock_)) != values_.headerDay;
     con.checkKeyTraps();
+    if (newDay) con.restartProgram();
+
+    const bool drinkDue = drinkIsDue();
+    con.checkKeyTraps();
+    if (drinkDue) features::DrinkShowcase(ctx_);
   }
+}
+
+// Due from the drink time's second on, not only within it, so a second no pass fell in (a pause,
+// a suspend, a stalled machine) delays the drink instead of ending the showcases for the day. The
+// drink time is compared in whole seconds (single precision puts 00:00:06 a little above its
+// second) and keeps its day, so one scheduled past midnight is not due before the day changes.
+bool Program::drinkIsDue() {
+  const clocks::Timestamp drink = values_.nextDrinkTime;
+  const std::int64_t due = clocks::dayOf(drink) * 86400LL + clocks::secondOfDay(drink);
+  return clocks::secondOfDay(clocks::now(clock_)) >= due;
 }
 
 void Program::showClock() {

@@ -1,6 +1,7 @@
 #pragma once
 // The program: its program-wide values, the start-up sequence, the home-screen loop and the quit
-// sequence, and the outer loop that a restart, the end and a fatal error come back to.
+// sequence, which trap runs which screen, and the outer loop that a restart, the end and a fatal
+// error come back to.
 //
 // restartProgram and endProgram throw; run() catches them here and nowhere else, so every nested
 // call in progress (a trap handler at any depth) is abandoned, and the stack after a thousand
@@ -9,11 +10,18 @@
 #include <string>
 
 #include "clock/regional_settings.h"
-#include "clock/timestamp.h"
 #include "clock/wall_clock.h"
 #include "console/text_console.h"
+#include "context/context.h"
+#include "runtime/random.h"
 
 namespace app {
+
+// The address shown after every drink unless the build sets another.
+#ifndef ORVELIND_RECIPE_SOURCE_ADDRESS
+#define ORVELIND_RECIPE_SOURCE_ADDRESS "https://www.allrecipes.com/recipes/77/drinks/"
+#endif
+inline constexpr const char* defaultRecipeSourceAddress = ORVELIND_RECIPE_SOURCE_ADDRESS;
 
 // How a run of the program ended.
 struct Outcome {
@@ -22,21 +30,13 @@ struct Outcome {
   std::string fatalMessage;
 };
 
-// The values start-up builds; a restart drops them all and the next start-up builds them anew.
-struct ProgramValues {
-  std::string blankRow;
-  std::string titleText;
-  float titleColumn = 0.0F;
-  // Only its "ttttt" text is ever used.
-  float nextDrinkTime = 0.0F;
-  // Length of the clock text on the home screen, so a shorter one blanks what it no longer covers.
-  std::size_t clockTextLength = 0;
-};
-
 class Program {
  public:
   Program(console::TextConsole& console, clocks::WallClock& clock,
-          clocks::RegionalSettings settings);
+          clocks::RegionalSettings settings,
+          std::string recipeSourceAddress = defaultRecipeSourceAddress);
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
 
   // Runs from the first start-up to the end of the program.
   Outcome run();
@@ -45,19 +45,23 @@ class Program {
   [[noreturn]] void MainLoop();
   [[noreturn]] void QuitSequence();
 
-  console::TextConsole& console() { return console_; }
-  clocks::WallClock& clock() { return clock_; }
-  const clocks::RegionalSettings& settings() const { return settings_; }
-  ProgramValues& values() { return values_; }
+  context::Context& context() { return ctx_; }
+  context::ProgramValues& values() { return values_; }
+  runtime::RandomGenerator& random() { return random_; }
 
  private:
   void armTraps();
   void showClock();
+  bool drinkIsDue();
 
   console::TextConsole& console_;
   clocks::WallClock& clock_;
   const clocks::RegionalSettings settings_;
-  ProgramValues values_;
+  const std::string recipeSourceAddress_;
+  runtime::RandomGenerator random_;
+  content::StateTable states_;
+  context::ProgramValues values_;
+  context::Context ctx_;
 };
 
 }  // namespace app

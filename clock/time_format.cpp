@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 
 namespace clocks {
 
@@ -191,9 +191,9 @@ std::string formatTimestamp(Timestamp t, std::string_view pattern,
   DateParts parts;
   try {
     parts = decomposeTimestamp(t);
-  } catch (const console::FatalError& error) {
+  } catch (const runtime::FatalError& error) {
     // Reported as the operation the program called.
-    throw console::FatalError(error.message(), "formatTimestamp");
+    throw runtime::FatalError(error.message(), "formatTimestamp");
   }
   std::string text;
   for (const PatternElement& element : elements) text += written(element, parts, settings);

@@ -9,7 +9,7 @@
 
 namespace clocks {
 
-// Throws console::FatalError("Illegal function call") when the date lies outside 1753-2078.
+// Throws runtime::FatalError("Illegal function call") when the date lies outside 1753-2078.
 std::string formatTimestamp(Timestamp t, std::string_view pattern, const RegionalSettings& settings);
 
 }  // namespace clocks

@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 
 namespace clocks {
 
@@ -59,7 +59,7 @@ DateParts decompose(Timestamp t, const char* where) {
   const double signedDays = t < 0.0 ? -wholeDays : wholeDays;
   // Written so that a NaN or an infinity fails as well.
   if (!(signedDays >= firstValidDay && signedDays <= lastValidDay)) {
-    throw console::FatalError(console::illegalFunctionCall, where);
+    throw runtime::FatalError(runtime::illegalFunctionCall, where);
   }
   const auto days = static_cast<std::int32_t>(signedDays);
   const auto seconds = static_cast<int>(secondOfDay);
@@ -112,6 +112,16 @@ int secondOf(Timestamp t) {
   return decompose(t, "secondOf").second;
 }
 
+std::int32_t dayOf(Timestamp t) {
+  const DateParts parts = decompose(t, "dayOf");
+  return dayNumber(parts.year, parts.month, parts.day);
+}
+
+std::int32_t secondOfDay(Timestamp t) {
+  const DateParts parts = decompose(t, "secondOfDay");
+  return (parts.hour * 60 + parts.minute) * 60 + parts.second;
+}
+
 Timestamp timeSerial(std::int16_t hour, std::int16_t minute, std::int16_t second) {
   // Out-of-range parts carry through the formula itself.
   return 0.0 + (hour + (minute + second / 60.0) / 60.0) / 24.0;
@@ -120,7 +130,7 @@ Timestamp timeSerial(std::int16_t hour, std::int16_t minute, std::int16_t second
 Timestamp now(WallClock& clock) {
   const LocalDateTime local = clock.localNow();
   if (local.year < firstValidYear || local.year > lastValidYear) {
-    throw console::FatalError(console::illegalFunctionCall, "now");
+    throw runtime::FatalError(runtime::illegalFunctionCall, "now");
   }
   // The hundredths are dropped: a timestamp from the clock holds whole seconds.
   return dayNumber(local.year, local.month, local.day) +
@@ -142,6 +152,13 @@ std::string timeOfDayText(WallClock& clock) {
     ++hour;  // not reduced modulo 24: the last half second of a day reads 24:00:00
   }
   return twoDigits(hour) + ":" + twoDigits(minute) + ":" + twoDigits(second);
+}
+
+float secondsSinceMidnight(WallClock& clock) {
+  const LocalDateTime local = clock.localNow();
+  const double hundredths =
+      ((60.0 * local.hour + local.minute) * 60.0 + local.second) * 100.0 + local.hundredths;
+  return static_cast<float>(hundredths / 100.0);
 }
 
 }  // namespace clocks

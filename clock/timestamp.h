@@ -26,22 +26,31 @@ struct DateParts {
 // Signed count of days from 30 December 1899 to the given Gregorian date.
 std::int32_t dayNumber(int year, int month, int day);
 
-// Nearest whole second (half a second goes up). Throws console::FatalError("Illegal function
+// Nearest whole second (half a second goes up). Throws runtime::FatalError("Illegal function
 // call") when the date lies outside 1753-2078.
 DateParts decomposeTimestamp(Timestamp t);
 int hourOf(Timestamp t);
 int minuteOf(Timestamp t);
 int secondOf(Timestamp t);
 
+// The signed day number of t's date and the whole second of its day (0-86399), rounded to the
+// nearest second as decomposeTimestamp rounds. Timestamps compare by these in whole seconds.
+std::int32_t dayOf(Timestamp t);
+std::int32_t secondOfDay(Timestamp t);
+
 // The time of day from its parts, with carry: timeSerial(23, 59, 65) is 00:00:05 of day 1.
 Timestamp timeSerial(std::int16_t hour, std::int16_t minute, std::int16_t second);
 
 // The current local date and time to the whole second (the fraction is dropped). Throws
-// console::FatalError("Illegal function call") when the clock's date lies outside 1753-2078.
+// runtime::FatalError("Illegal function call") when the clock's date lies outside 1753-2078.
 Timestamp now(WallClock& clock);
 
 // "hh:mm:ss" of the current time of day, seconds rounded from the hundredths, always with ":".
 // The hour is not reduced modulo 24: the last half second of a day reads "24:00:00".
 std::string timeOfDayText(WallClock& clock);
+
+// Seconds since midnight with the hundredths, ((60h + m) * 60 + s) * 100 + hundredths over 100,
+// in single precision: the seed of every start-up.
+float secondsSinceMidnight(WallClock& clock);
 
 }  // namespace clocks

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 
 namespace console {
 
@@ -28,7 +28,7 @@ bool isTrappable(int keyNumber) {
 }  // namespace
 
 Keyboard::Trap& Keyboard::trapOf(int keyNumber) {
-  if (!isTrappable(keyNumber)) throw FatalError(illegalFunctionCall, "key trap");
+  if (!isTrappable(keyNumber)) throw runtime::FatalError(runtime::illegalFunctionCall, "key trap");
   return traps_[static_cast<std::size_t>(keyNumber)];
 }
 

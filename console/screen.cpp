@@ -7,14 +7,14 @@
 
 #include <cstddef>
 
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 
 namespace console {
 
 namespace {
 
 void refuseUnless(bool allowed, const char* operation) {
-  if (!allowed) throw FatalError(illegalFunctionCall, operation);
+  if (!allowed) throw runtime::FatalError(runtime::illegalFunctionCall, operation);
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 //  - A line end on the viewport's bottom row scrolls the viewport; on row 25 outside the viewport
 //    it scrolls the viewport and puts the cursor on the viewport's bottom row, keeping row 25.
 //  - Every cell written, cleared or scrolled in takes the current colours.
-//  - An argument out of range throws console::FatalError("Illegal function call").
+//  - An argument out of range throws runtime::FatalError("Illegal function call").
 // Each row carries a changed mark, set only when one of its cells really changes, so a frame
 // hands only changed rows to the terminal.
 

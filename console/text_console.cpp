@@ -126,7 +126,7 @@ void TextConsole::checkKeyTraps() {
 }
 
 void TextConsole::sleepSeconds(int seconds) {
-  if (seconds < 0) throw FatalError(illegalFunctionCall, "sleepSeconds");
+  if (seconds < 0) throw runtime::FatalError(runtime::illegalFunctionCall, "sleepSeconds");
   // Keys that came before the wait began are not the key that ends it.
   collectInput(alreadyPassed);
   std::optional<std::int64_t> deadline;
@@ -154,7 +154,7 @@ void TextConsole::endProgram() {
   throw EndRequest{0};
 }
 
-int TextConsole::reportFatalError(const FatalError& error) {
+int TextConsole::reportFatalError(const runtime::FatalError& error) {
   if (screen_.cursorColumn() != 1) screen_.lineEnd();
   screen_.printLine(error.what());
   screen_.lineEnd();

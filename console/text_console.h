@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "clock/wall_clock.h"
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/terminal.h"
@@ -67,7 +67,7 @@ class TextConsole {
 
   // A fatal error's report: message and where, an empty line, the prompt, one key press. Returns
   // the exit status, 255.
-  int reportFatalError(const FatalError& error);
+  int reportFatalError(const runtime::FatalError& error);
 
   const Screen& screen() const { return screen_; }
   const Keyboard& keyboard() const { return keyboard_; }

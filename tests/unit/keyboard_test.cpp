@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 #include "tests/support/virtual_terminal.h"
 
 namespace {
@@ -63,8 +63,8 @@ TEST(KeyboardTraps, KeyNumbersOfTheTrappableKeys) {
 TEST(KeyboardTraps, KeyNumbersWithoutATrapAreRefused) {
   for (const int number : {0, 15, 29, 32, -1}) {
     Keyboard keyboard;
-    EXPECT_THROW(keyboard.armKeyTrap(number), console::FatalError) << number;
-    EXPECT_THROW(keyboard.setKeyTrapHandler(number, [] {}), console::FatalError) << number;
+    EXPECT_THROW(keyboard.armKeyTrap(number), runtime::FatalError) << number;
+    EXPECT_THROW(keyboard.setKeyTrapHandler(number, [] {}), runtime::FatalError) << number;
   }
 }
 

@@ -7,13 +7,13 @@
 #include <limits>
 #include <vector>
 
-#include "clock/random.h"
-#include "console/fatal_error.h"
+#include "runtime/rounding.h"
+#include "runtime/fatal_error.h"
 
 namespace {
 
-using clocks::floorOf;
-using clocks::roundToInt;
+using runtime::floorOf;
+using runtime::roundToInt;
 
 TEST(RoundToInt, NearestWithTiesToEven) {
   struct Case {
@@ -58,7 +58,7 @@ TEST(RoundToInt, OverflowsOutsideSixteenBits) {
     try {
       roundToInt(x);
       ADD_FAILURE() << x;
-    } catch (const console::FatalError& error) {
+    } catch (const runtime::FatalError& error) {
       EXPECT_EQ(error.message(), "Overflow") << x;
       EXPECT_EQ(error.where(), "roundToInt") << x;
     }

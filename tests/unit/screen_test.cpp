@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ Position cursorOf(const Screen& screen) {
 std::string refusal(const std::function<void()>& operation) {
   try {
     operation();
-  } catch (const console::FatalError& error) {
+  } catch (const runtime::FatalError& error) {
     EXPECT_EQ(error.message(), "Illegal function call");
     return error.where();
   }

@@ -183,7 +183,7 @@ TEST_F(ConsoleTest, FatalErrorReportShowsMessageBlankLineAndPrompt) {
   int status = 0;
   try {
     con.setCursor(26, 1);
-  } catch (const console::FatalError& error) {
+  } catch (const runtime::FatalError& error) {
     status = con.reportFatalError(error);
   }
   EXPECT_EQ(status, 255);

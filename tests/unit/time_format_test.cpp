@@ -11,7 +11,7 @@
 
 #include "clock/regional_settings.h"
 #include "clock/timestamp.h"
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 
 namespace {
 
@@ -186,7 +186,7 @@ TEST(FormatTimestamp, FailsOutsideTheDateRange) {
     try {
       formatTimestamp(at(2079, 1, 1), pattern, reference);
       ADD_FAILURE() << pattern;
-    } catch (const console::FatalError& error) {
+    } catch (const runtime::FatalError& error) {
       EXPECT_EQ(error.message(), "Illegal function call");
       EXPECT_EQ(error.where(), "formatTimestamp");
     }

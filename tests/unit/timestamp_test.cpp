@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "clock/wall_clock.h"
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ template <typename Call>
 std::string failureOf(Call call) {
   try {
     call();
-  } catch (const console::FatalError& error) {
+  } catch (const runtime::FatalError& error) {
     return error.message() + " in " + error.where();
   }
   return "";

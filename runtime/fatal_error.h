@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-namespace console {
+namespace runtime {
 
 class FatalError : public std::exception {
  public:
@@ -27,4 +27,4 @@ class FatalError : public std::exception {
 
 inline constexpr const char* illegalFunctionCall = "Illegal function call";
 
-}  // namespace console
+}  // namespace runtime

@@ -2,13 +2,13 @@
 // nearest, a tie going to the even one; picks are floors kept as reals. The rounding is done by
 // hand so that it never depends on the floating-point environment's rounding mode.
 
-#include "clock/random.h"
+#include "runtime/rounding.h"
 
 #include <cmath>
 
-#include "console/fatal_error.h"
+#include "runtime/fatal_error.h"
 
-namespace clocks {
+namespace runtime {
 
 std::int16_t roundToInt(double x) {
   const double below = std::floor(x);
@@ -17,7 +17,7 @@ std::int16_t roundToInt(double x) {
   if (fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0.0)) nearest = below + 1.0;
   // Written so that a NaN overflows as well.
   if (!(nearest >= -32768.0 && nearest <= 32767.0))
-    throw console::FatalError("Overflow", "roundToInt");
+    throw runtime::FatalError("Overflow", "roundToInt");
   return static_cast<std::int16_t>(nearest);
 }
 
@@ -25,4 +25,4 @@ double floorOf(double x) {
   return std::floor(x);
 }
 
-}  // namespace clocks
+}  // namespace runtime

@@ -3,13 +3,13 @@
 
 #include <cstdint>
 
-namespace clocks {
+namespace runtime {
 
 // Nearest integer, a tie going to the even one (26.5 -> 26, 27.5 -> 28). Throws
-// console::FatalError("Overflow") outside -32768..32767.
+// runtime::FatalError("Overflow") outside -32768..32767.
 std::int16_t roundToInt(double x);
 
 // The largest whole value not above x, kept as a real.
 double floorOf(double x);
 
-}  // namespace clocks
+}  // namespace runtime

@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "clock/random.h"
+#include "runtime/rounding.h"
 
-namespace app {
+namespace context {
 
 // 38 - length/2 as a real, length in bytes; the real value, for those who keep it.
 inline double centreColumnValue(std::string_view text) {
@@ -14,6 +14,6 @@ inline double centreColumnValue(std::string_view text) {
 
 // The column itself: the real value rounded, a tie going to the even column (24 and 23 bytes
 // give 26, 15 gives 30, 13 and 11 give 32).
-inline int centreColumn(std::string_view text) { return clocks::roundToInt(centreColumnValue(text)); }
+inline int centreColumn(std::string_view text) { return runtime::roundToInt(centreColumnValue(text)); }
 
-}  // namespace app
+}  // namespace context

@@ -1,0 +1,33 @@
+#include "context/home_screen.h"
+
+#include "clock/time_format.h"
+#include "clock/timestamp.h"
+#include "runtime/rounding.h"
+
+namespace context {
+
+void drawHeader(Context& ctx) {
+  console::TextConsole& con = ctx.console;
+  con.setColors(15, 0);
+  con.setCursor(3, runtime::roundToInt(ctx.values.titleColumn));
+  // The line end brings the cursor to row 4, where the date goes.
+  con.printLine(ctx.values.titleText);
+  con.setColors(14, 0);
+  con.tabTo(3);
+  const clocks::Timestamp today = clocks::now(ctx.clock);
+  ctx.values.headerDay = clocks::dayOf(today);
+  con.printLine(clocks::formatTimestamp(today, "mmmm dd, yyyy  dddd", ctx.settings));
+  con.setColors(15, 0);
+}
+
+void drawMenuLine(Context& ctx, int row) {
+  console::TextConsole& con = ctx.console;
+  con.setCursor(row, 3);
+  con.printText("F2 > Scroll");
+  con.tabTo(30);
+  con.printText("F4 > Quiz");
+  con.tabTo(60);
+  con.printLine("F9 > Quit");
+}
+
+}  // namespace context
