@@ -92,11 +92,14 @@ void TextConsole::resetViewport() {
 std::string TextConsole::readKey() {
   collectInput(alreadyPassed);
   std::string key = keyboard_.readKey();
-  if (key.empty()) {
-    // Nothing to read: rest until the next tick instead of letting a polling loop spin.
+  // Nothing to read twice in a row, with no wait between: the program is polling. Rest until the
+  // next tick instead of letting it spin. A read right after a wait never rests, so a screen that
+  // paces itself by waits keeps their timing exactly.
+  if (key.empty() && polling_) {
     presentFrame();
     collectInput(tickStart(tickAt(clock_.monotonicMicroseconds()) + 1));
   }
+  polling_ = key.empty();
   checkKeyTraps();
   return key;
 }
@@ -141,11 +144,13 @@ void TextConsole::sleepSeconds(int seconds) {
     collectInput(deadline);
   }
   keyboard_.endWait();
+  polling_ = false;
   checkKeyTraps();
 }
 
 void TextConsole::restartProgram() {
   keyboard_.turnTrapsOff();
+  polling_ = false;
   throw RestartRequest{};
 }
 

@@ -52,8 +52,9 @@ class TextConsole {
   void setViewport(int top, int bottom);
   void resetViewport();
 
-  // The keyboard. readKey never waits for a key; when none is unread it rests until the next
-  // tick (or the next key-down) before it gives "", so a program polling it stays idle.
+  // The keyboard. readKey never waits for a key; when none is unread and the previous read found
+  // none either, with no wait or restart in between, it rests until the next tick (or the next
+  // key-down) before it gives "", so a program polling it stays idle.
   std::string readKey();
   void armKeyTrap(int keyNumber);
   void setKeyTrapHandler(int keyNumber, TrapHandler handler);
@@ -85,6 +86,8 @@ class TextConsole {
   clocks::WallClock& clock_;
   Screen screen_;
   Keyboard keyboard_;
+  // The last readKey found nothing and no wait or restart came since.
+  bool polling_ = false;
 };
 
 }  // namespace console

@@ -92,11 +92,29 @@ TEST_F(ConsoleTest, UntimedWaitIsNotEndedByAKeyTypedBeforeIt) {
 TEST_F(ConsoleTest, EmptyReadKeyRestsUntilTheNextTickAndAKeyEndsTheRest) {
   terminal.wait(1).press(keys::ch('k')).wait(1);
   clock.advanceTo(console::tickStart(3) + 100);
+  // The first empty read does not rest: only a program that polls does.
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(clock.monotonicMicroseconds(), console::tickStart(3) + 100);
   EXPECT_EQ(con.readKey(), "");
   EXPECT_EQ(clock.monotonicMicroseconds(), console::tickStart(4));
   // A key during the rest ends it at once; the next read takes it without resting.
   for (std::string key; key.empty();) key = con.readKey();
   EXPECT_DOUBLE_EQ(elapsedSeconds(), 1.0);
+}
+
+TEST_F(ConsoleTest, ReadKeyRightAfterAWaitNeverRests) {
+  terminal.wait(60);
+  con.sleepSeconds(1);
+  const std::int64_t afterWait = clock.monotonicMicroseconds();
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(clock.monotonicMicroseconds(), afterWait);
+  // Fifty one-second waits, each followed by a read, take exactly 50 x 18 ticks.
+  const std::int64_t startTick = console::tickAt(afterWait);
+  for (int i = 0; i < 50; ++i) {
+    con.sleepSeconds(1);
+    EXPECT_EQ(con.readKey(), "");
+  }
+  EXPECT_EQ(console::tickAt(clock.monotonicMicroseconds()), startTick + 50 * 18);
 }
 
 TEST_F(ConsoleTest, FramesReachTheTerminalOnlyWhenTheProgramWaits) {
