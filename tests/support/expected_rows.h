@@ -1,0 +1,59 @@
+#pragma once
+// Rows the program's screens share, written once for the scenario tests: the header, the home
+// screen's menu and credit line, a record of the state list.
+
+#include <string>
+
+#include "tests/support/screen_text.h"
+
+namespace testing_support {
+
+// A text starting at a column (1-80): blanks in front.
+inline std::string at(int column, const std::string& text) {
+  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
+}
+
+// Row 3, the title, in bright white.
+inline ShownRow titleRow() {
+  const std::string text = at(26, "Orvelind Capitols/States");
+  return {3, text, paint(text, 'f')};
+}
+
+// Row 4 as the list and the quiz draw it: the date from column 3 in yellow, and after it
+// whatever else the screen puts there (the quiz clock).
+inline ShownRow dateRow(const std::string& date, const std::string& rest = "",
+                        const std::string& restMarks = "") {
+  const std::string text = at(3, date);
+  return {4, text + rest, paint(text, 'e') + restMarks};
+}
+
+// Row 4 of the home screen: the date from column 3 in yellow, the clock from column 58 in white.
+inline ShownRow homeDateRow(const std::string& date, const std::string& clock) {
+  std::string text = at(3, date);
+  text += std::string(57 - text.size(), ' ');
+  return {4, text + clock, paint(text, 'e') + std::string(57 - paint(text, 'e').size(), ' ') +
+                               paint(clock, 'f')};
+}
+
+// The menu: "F2 > Scroll", "F4 > Quiz", "F9 > Quit" at columns 3, 30 and 60, in bright white.
+inline ShownRow menuRow(int row) {
+  const std::string text =
+      at(3, "F2 > Scroll") + std::string(16, ' ') + "F4 > Quiz" + std::string(21, ' ') + "F9 > Quit";
+  return {row, text, paint(text, 'f')};
+}
+
+inline ShownRow creditRow() {
+  const std::string text = at(29, "(by Wendelmoor)");
+  return {7, text, paint(text, 'd')};
+}
+
+// One record of the list: the state from column 15, the capital from column 38, bright white.
+inline ShownRow recordRow(int row, const std::string& state, const std::string& capital) {
+  std::string text = at(15, state);
+  text += std::string(37 - text.size(), ' ') + capital;
+  return {row, text, paint(text, 'f')};
+}
+
+inline ShownRow blankRow(int row) { return {row, "", ""}; }
+
+}  // namespace testing_support

@@ -1,0 +1,48 @@
+#include "tests/support/pty_screen_text.h"
+
+#include <array>
+
+namespace testing_support {
+
+namespace {
+
+// The 256-colour index nearest each PC colour, in PC order.
+constexpr std::array<int, 16> nearest256 = {16,  19, 34, 37, 124, 127, 130, 248,
+                                            240, 63, 83, 87, 203, 207, 227, 231};
+// The PC colour of each of a terminal's eight base colours (black red green yellow blue magenta
+// cyan white).
+constexpr std::array<int, 8> pcOfBase = {0, 4, 2, 6, 1, 5, 3, 7};
+
+int pcColourOf(const Cell& cell) {
+  if (cell.foreground.kind != CellColor::Kind::Indexed) return -1;
+  const int index = cell.foreground.index;
+  for (int pc = 0; pc < 16; ++pc) {
+    if (nearest256[static_cast<std::size_t>(pc)] == index) return pc;
+  }
+  if (index >= 0 && index < 8) return pcOfBase[static_cast<std::size_t>(index)] + (cell.bold ? 8 : 0);
+  if (index >= 8 && index < 16) return pcOfBase[static_cast<std::size_t>(index - 8)] + 8;
+  return -1;
+}
+
+}  // namespace
+
+ShownRow shownRow(const PtySession& session, int row) {
+  ShownRow shown{row, session.rowText(row), {}};
+  for (int column = 1; column <= session.columns(); ++column) {
+    const Cell cell = session.cell(row, column);
+    shown.marks += cell.character == U' ' ? ' ' : colourMark(pcColourOf(cell), cell.blink);
+  }
+  return trimmed(shown);
+}
+
+::testing::AssertionResult screenShows(const PtySession& session, const ScreenRows& expected) {
+  return rowsMatch([&](int row) { return shownRow(session, row); }, session.rows(), expected);
+}
+
+::testing::AssertionResult waitForScreen(PtySession& session, const ScreenRows& expected,
+                                         std::chrono::milliseconds deadline) {
+  session.waitUntil([&] { return static_cast<bool>(screenShows(session, expected)); }, deadline);
+  return screenShows(session, expected);
+}
+
+}  // namespace testing_support

@@ -1,0 +1,21 @@
+#pragma once
+// The real terminal's screen, as the emulator shows it, in the tests' screen form
+// (tests/support/screen_text.h). Texts are UTF-8, as the terminal draws the glyphs. Colours are
+// named back in PC numbers from the terminal colour that shows them: the 256-colour index nearest
+// each PC colour, or one of the terminal's 16 (8 plus bold for the bright ones).
+
+#include <chrono>
+
+#include "tests/support/pty_harness.h"
+#include "tests/support/screen_text.h"
+
+namespace testing_support {
+
+ShownRow shownRow(const PtySession& session, int row);
+::testing::AssertionResult screenShows(const PtySession& session, const ScreenRows& expected);
+// Pumps the program's output until the screen shows the rows, or the deadline passes; then the
+// comparison of that moment.
+::testing::AssertionResult waitForScreen(PtySession& session, const ScreenRows& expected,
+                                         std::chrono::milliseconds deadline = PtySession::defaultDeadline);
+
+}  // namespace testing_support
