@@ -1,0 +1,152 @@
+// The two screens opening each other: F4 inside the list, F2 inside the quiz, and each screen's
+// own key (and the outer one's, when nested) suspended while it runs. And the quiz's start-over
+// path, which must be a loop: the stack is as deep after many start-overs as after one.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "app/program.h"
+#include "console/text_console.h"
+#include "tests/support/console_screen_text.h"
+#include "tests/support/expected_rows.h"
+#include "tests/support/program_run.h"
+
+namespace {
+
+using clocks::LocalDateTime;
+using testing_support::at;
+using testing_support::paint;
+using testing_support::ProgramRun;
+using testing_support::screenShows;
+using testing_support::ScreenRows;
+using testing_support::ShownRow;
+namespace keys = testing_support::keys;
+namespace ts = testing_support;
+
+constexpr LocalDateTime noon{2026, 12, 22, 12, 0, 0, 0};
+
+const ShownRow listHeadings{6, at(18, "States") + std::string(14, ' ') + "Capitals",
+                            at(18, "aaaaaa") + std::string(14, ' ') + "aaaaaaaa"};
+const ShownRow stopPrompt{22, at(4, "Stop Scrolling With Either ( E ) or ( S )"),
+                          paint(at(4, "Stop Scrolling With Either ( E ) or ( S )"), '9')};
+const std::string quizPromptText =
+    at(6, "Touch The Number For Correct State") + std::string(10, ' ') + "Touch 4 To Exit";
+const ShownRow quizPrompt{22, quizPromptText, paint(quizPromptText, 'e')};
+
+TEST(Nesting, F4InsideTheListGivesTheQuizTheWholeScreen) {
+  ProgramRun run(noon);
+  // F4 during the list's fifth wait: the window of rows 7-21 is given up.
+  run.terminal.wait(1).press(keys::f(2)).wait(4.5).press(keys::f(4)).wait(1);
+  ASSERT_FALSE(run.run());
+  const std::string date = at(3, "December 22, 2026  Tuesday");
+  ScreenRows expected = {ts::titleRow(),
+                         {4, date + std::string(64 - date.size(), ' ') + "12:00 PM",
+                          paint(date, 'e') + std::string(64 - date.size(), ' ') + "eeeee ee"},
+                         ts::blankRow(5), ts::blankRow(6), ts::blankRow(7)};
+  for (int row = 12; row <= 21; ++row) expected.push_back(ts::blankRow(row));
+  expected.push_back(quizPrompt);
+  EXPECT_TRUE(screenShows(run.shown(), expected));
+  EXPECT_EQ(run.console.screen().viewport(), (console::Viewport{1, 25}));
+}
+
+TEST(Nesting, F2InsideTheQuizOpensTheList) {
+  ProgramRun run(noon);
+  run.terminal.wait(1).press(keys::f(4)).wait(2).press(keys::f(2)).wait(0.5);
+  ASSERT_FALSE(run.run());
+  EXPECT_TRUE(screenShows(run.shown(), {ts::dateRow("December 22, 2026  Tuesday"), listHeadings,
+                                        ts::recordRow(7, "Alabama", "Montgomery"),
+                                        ts::blankRow(8), ts::blankRow(9), stopPrompt}));
+}
+
+TEST(Nesting, BothKeysAreSuspendedInAListOpenedFromTheQuiz) {
+  // F4 inside a list that the quiz opened starts nothing (the quiz's own trap is still
+  // suspended), and F2 starts nothing either; each only ends the wait it falls in.
+  ProgramRun run(noon);
+  run.terminal.wait(1).press(keys::f(4)).wait(2).press(keys::f(2)).wait(0.2).press(keys::f(4));
+  run.terminal.wait(0.1).press(keys::f(2)).wait(0.1);
+  ASSERT_FALSE(run.run());
+  EXPECT_TRUE(screenShows(run.shown(), {listHeadings, ts::recordRow(7, "Alabama", "Montgomery"),
+                                        ts::recordRow(8, "Alaska", "Juneau"),
+                                        ts::recordRow(9, "Arizona", "Phoenix"), ts::blankRow(10),
+                                        stopPrompt}));
+}
+
+TEST(Nesting, F9FromAQuizInsideTheListQuitsOnAnEmptyScreen) {
+  ProgramRun run(noon);
+  run.terminal.wait(1).press(keys::f(2)).wait(2).press(keys::f(4)).wait(2).press(keys::f(9)).wait(1);
+  const auto outcome = run.run();
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->status, 0);
+  ScreenRows empty;
+  for (int row = 1; row <= console::screenRows; ++row) empty.push_back(ts::blankRow(row));
+  EXPECT_TRUE(screenShows(run.shown(), empty));
+}
+
+// A terminal that notes how deep the stack is at every wait and, at each wait, puts the generator
+// where the next question's first two picks are the same record, so every question after a shown
+// one starts the quiz over.
+class StartOverForcer final : public console::Terminal {
+ public:
+  StartOverForcer(console::Terminal& inner, clocks::WallClock& clock,
+                  runtime::RandomGenerator& random)
+      : inner_(inner), clock_(clock), random_(random), repeating_(stateBeforeARepeat()) {}
+  void present(console::Screen& screen) override { inner_.present(screen); }
+  std::vector<console::KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override {
+    // A look at the input without waiting is no wait.
+    if (deadline && *deadline <= clock_.monotonicMicroseconds()) return inner_.waitForKeys(deadline);
+    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    if (waits_ == 0) first_ = here;
+    deepest_ = std::min(deepest_, here);
+    ++waits_;
+    random_.setState(repeating_);
+    return inner_.waitForKeys(deadline);
+  }
+  // How much deeper than the first wait the deepest wait was.
+  std::uintptr_t growth() const { return first_ - deepest_; }
+  int waits() const { return waits_; }
+
+ private:
+  static std::uint32_t stateBeforeARepeat() {
+    for (std::uint32_t state = 0;; ++state) {
+      runtime::RandomGenerator probe;
+      probe.setState(state);
+      if (probe.pickOneTo(50) == probe.pickOneTo(50)) return state;
+    }
+  }
+  console::Terminal& inner_;
+  clocks::WallClock& clock_;
+  runtime::RandomGenerator& random_;
+  const std::uint32_t repeating_;
+  std::uintptr_t first_ = 0;
+  std::uintptr_t deepest_ = UINTPTR_MAX;
+  int waits_ = 0;
+};
+
+TEST(Nesting, StartingTheQuizOverKeepsTheStackAsDeepAsOnce) {
+  ts::SimulatedClock clock(noon);
+  ts::VirtualTerminal terminal(clock);
+  runtime::RandomGenerator* random = nullptr;
+  struct Forwarder final : console::Terminal {
+    console::Terminal* to = nullptr;
+    void present(console::Screen& screen) override { to->present(screen); }
+    std::vector<console::KeyPress> waitForKeys(std::optional<std::int64_t> d) override {
+      return to->waitForKeys(d);
+    }
+  } forwarder;
+  console::TextConsole con(forwarder, clock);
+  app::Program program(con, clock, ts::referenceSettings());
+  random = &program.random();
+  StartOverForcer forcer(terminal, clock, *random);
+  forwarder.to = &forcer;
+  // F4 opens the quiz at once (the program waits first in the main loop). Then no keys: each
+  // shown question takes 15 s and is followed by a start-over; 1 200 of them in five hours.
+  terminal.wait(0.01).press(keys::f(4)).wait(5 * 3600);
+  EXPECT_THROW(program.run(), ts::ScriptDone);
+  EXPECT_GT(forcer.waits(), 3 * 1200);
+  EXPECT_LT(forcer.growth(), 1024u) << "deeper by " << forcer.growth() << " bytes";
+}
+
+}  // namespace
