@@ -1,10 +1,13 @@
 // Key decoding from a table: bytes fed in chunks, whether the escape delay then runs out, and the
 // key-downs expected. Every case is also fed one byte at a time, which must not change the keys.
+// Chunks come a microsecond apart; the delay is checked to run out exactly at its deadline.
 
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -208,13 +211,18 @@ const std::vector<Case> cases = {
 Keys run(const Case& c, const std::vector<std::string>& chunks, bool& leftWaiting) {
   KeyDecoder decoder(c.extras);
   Keys keys;
+  std::int64_t now = 1000;
   for (const std::string& chunk : chunks) {
-    for (const KeyPress& key : decoder.feed(chunk)) keys.push_back(key);
+    for (const KeyPress& key : decoder.feed(chunk, ++now)) keys.push_back(key);
   }
   leftWaiting = decoder.waiting();
   if (c.delay == Delay::runsOut) {
-    for (const KeyPress& key : decoder.timeOut()) keys.push_back(key);
+    EXPECT_EQ(decoder.escapeDeadline(), now + escapeDelayMicroseconds);
+    EXPECT_TRUE(decoder.expire(now + escapeDelayMicroseconds - 1).empty()) << "too early";
+    for (const KeyPress& key : decoder.expire(now + escapeDelayMicroseconds)) keys.push_back(key);
     EXPECT_FALSE(decoder.waiting());
+  } else {
+    EXPECT_EQ(decoder.escapeDeadline(), std::nullopt);
   }
   return keys;
 }
@@ -246,20 +254,32 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, testing::ValuesIn(cases),
 
 TEST(KeyDecoder, LoneEscIsHeldUntilTheDelayRunsOut) {
   KeyDecoder decoder;
-  EXPECT_TRUE(decoder.feed("\033").empty());
+  EXPECT_TRUE(decoder.feed("\033", 100).empty());
   EXPECT_TRUE(decoder.waiting());
-  EXPECT_TRUE(decoder.feed("").empty());
+  // Nothing read does not start the delay again.
+  EXPECT_TRUE(decoder.feed("", 20'000).empty());
+  EXPECT_EQ(decoder.escapeDeadline(), 100 + escapeDelayMicroseconds);
+  EXPECT_TRUE(decoder.expire(99 + escapeDelayMicroseconds).empty());
   EXPECT_TRUE(decoder.waiting());
-  EXPECT_EQ(decoder.timeOut(), Keys{ord(27)});
+  EXPECT_EQ(decoder.expire(100 + escapeDelayMicroseconds), Keys{ord(27)});
   EXPECT_FALSE(decoder.waiting());
-  EXPECT_TRUE(decoder.timeOut().empty());
+  EXPECT_TRUE(decoder.expire(1'000'000).empty());
+}
+
+TEST(KeyDecoder, EachFurtherByteOfASequenceGivesTheRestAFullDelay) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\033", 0).empty());
+  EXPECT_TRUE(decoder.feed("[", 20'000).empty());
+  EXPECT_TRUE(decoder.expire(escapeDelayMicroseconds).empty());
+  EXPECT_EQ(decoder.escapeDeadline(), 20'000 + escapeDelayMicroseconds);
+  EXPECT_EQ(decoder.expire(20'000 + escapeDelayMicroseconds), Keys{ext(26)});  // Alt+[
 }
 
 TEST(KeyDecoder, KeysBeforeAPartialSequenceComeOutAtOnce) {
   KeyDecoder decoder;
-  EXPECT_EQ(decoder.feed("ab\033[1;"), (Keys{ord('a'), ord('b')}));
+  EXPECT_EQ(decoder.feed("ab\033[1;", 0), (Keys{ord('a'), ord('b')}));
   EXPECT_TRUE(decoder.waiting());
-  EXPECT_EQ(decoder.feed("2Q"), Keys{ext(60)});
+  EXPECT_EQ(decoder.feed("2Q", 1), Keys{ext(60)});
   EXPECT_FALSE(decoder.waiting());
 }
 

@@ -1,7 +1,7 @@
 // The terminfo key names: the function keys fold from all five blocks of twelve to the plain key,
 // and the arrows and editing keys carry their PC scan codes.
 
-#include "console/terminfo_keys.h"
+#include "console/terminal/terminfo_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The terminfo key names: kf<n> for n = 1-63 folds to F((n - 1) % 12 + 1); F1-F10 are scan codes
 // 59-68, F11 and F12 are 133 and 134.
 
-#include "console/terminfo_keys.h"
+#include "console/terminal/terminfo_keys.h"
 
 #include <cstdint>
 

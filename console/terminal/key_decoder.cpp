@@ -1,20 +1,20 @@
 // Key decoding: the held bytes are read from the front, one decision at a time. Each decision
 // either takes some bytes (giving a key or nothing) or asks to wait for more. After the escape
-// delay (timeOut) nothing waits any more: what is held stands for itself.
+// delay (expire) nothing waits any more: what is held stands for itself.
 //
 // Sequence grammar: CSI is ESC [ + parameter bytes 0x30-0x3F + intermediates 0x20-0x2F + one
 // final byte 0x40-0x7E; SS3 is ESC O + parameter bytes + one final byte. A byte outside that
 // grammar cuts the sequence short: the part before it is dropped (or read as Alt+[ / Alt+O when
 // nothing followed the bracket or the O) and the byte is read afresh.
 
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-#include "console/cp437.h"
+#include "console/terminal/cp437.h"
 
 namespace console {
 namespace {
@@ -434,12 +434,21 @@ KeyDecoder::KeyDecoder(std::vector<std::pair<std::string, KeyPress>> extraSequen
   std::erase_if(extra_, [](const auto& entry) { return entry.first.empty(); });
 }
 
-std::vector<KeyPress> KeyDecoder::feed(std::string_view bytes) {
+std::vector<KeyPress> KeyDecoder::feed(std::string_view bytes, std::int64_t now) {
   held_.append(bytes);
-  return decodeHeld(held_, extra_, false);
+  std::vector<KeyPress> keys = decodeHeld(held_, extra_, false);
+  // More bytes of a sequence give the rest of it a full delay again.
+  if (!bytes.empty() && waiting()) heldSince_ = now;
+  return keys;
 }
 
-std::vector<KeyPress> KeyDecoder::timeOut() {
+std::optional<std::int64_t> KeyDecoder::escapeDeadline() const {
+  if (!waiting()) return std::nullopt;
+  return heldSince_ + escapeDelayMicroseconds;
+}
+
+std::vector<KeyPress> KeyDecoder::expire(std::int64_t now) {
+  if (!waiting() || now - heldSince_ < escapeDelayMicroseconds) return {};
   return decodeHeld(held_, extra_, true);
 }
 
