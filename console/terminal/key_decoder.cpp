@@ -379,12 +379,30 @@ Step ss3(std::string_view held, bool final) {
   return {i + 1, ss3Key(held.substr(2, i - 2), c)};
 }
 
-Step escape(std::string_view held, bool final) {
+Step decideFront(std::string_view held, const Extras& extras, bool final);
+
+// ESC ESC ...: Alt with a key whose own sequence starts with Esc (ESC ESC [ 1 2 ~ is Alt+F2), or
+// else a lone Esc, and the second one starts over.
+Step escapeEscape(std::string_view held, const Extras& extras, bool final) {
+  const Step lone{1, KeyPress::ordinaryKey(esc)};
+  if (held.size() == 2) return final ? lone : waitForMore;
+  const unsigned char third = byteAt(held, 2);
+  if (third != '[' && third != 'O') return lone;
+  const Step inner = decideFront(held.substr(1), extras, final);
+  if (inner.used == 0) return waitForMore;
+  // Only a whole sequence counts; a bare ESC [ or ESC O (Alt+[, Alt+O) is read after the Esc.
+  if (inner.used <= 2 || !inner.key) return lone;
+  return {1 + inner.used, inner.key};
+}
+
+Step escape(std::string_view held, const Extras& extras, bool final) {
   if (held.size() == 1) return final ? Step{1, KeyPress::ordinaryKey(esc)} : waitForMore;
   const unsigned char next = byteAt(held, 1);
-  if (next == esc) return {1, KeyPress::ordinaryKey(esc)};  // the second one starts over
+  if (next == esc) return escapeEscape(held, extras, final);
   if (next == '[') return csi(held, final);
   if (next == 'O') return ss3(held, final);
+  // The break and the pause keys work with Alt held as without: the Esc is only the Alt.
+  if (next == 3 || next == 19) return {2, plainByte(next).key};
   const auto scanCode = altScanCode(next);
   if (!scanCode) return {2, std::nullopt};
   return {2, extended(*scanCode)};
@@ -409,7 +427,7 @@ std::optional<Step> extraSequence(std::string_view held, const Extras& extras, b
 Step decideFront(std::string_view held, const Extras& extras, bool final) {
   if (const auto step = extraSequence(held, extras, final)) return *step;
   const unsigned char first = byteAt(held, 0);
-  if (first == esc) return escape(held, final);
+  if (first == esc) return escape(held, extras, final);
   if (first >= 0x80) return utf8(held, final);
   return plainByte(first);
 }

@@ -10,7 +10,9 @@
 //  - A lone Esc is only known when the escape delay runs out with nothing after it: the delay runs
 //    from the last feed that left bytes held, and expire(now) gives them once it has passed.
 //  - Esc followed at once by a character is Alt with that key: an extended key with the PC's
-//    Alt scan code (Alt+X = 45), never Esc.
+//    Alt scan code (Alt+X = 45), never Esc. Esc followed at once by a whole key sequence
+//    (ESC ESC [ 1 2 ~, ESC ESC O S) is Alt with that key, folded to the key like the other
+//    modifiers; Esc followed at once by Ctrl+C or Ctrl+S is the break or the pause key.
 //  - Ctrl+C is the break key; Ctrl+S (and Pause where reported) is the pause key.
 //  - Delete (127) reads as Backspace (8), as on the PC; UTF-8 text is taken back to code page 437
 //    where it has a byte there, and dropped otherwise.
