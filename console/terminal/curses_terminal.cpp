@@ -138,12 +138,8 @@ void CursesTerminal::State::setUpGlyphs(bool utf8) {
 }
 
 void CursesTerminal::State::setUpKeys() {
-  std::vector<std::pair<std::string, KeyPress>> sequences;
-  for (const KeyCapability& capability : keyCapabilities()) {
-    std::string sequence = capabilityString(capability.name.c_str());
-    if (!sequence.empty()) sequences.emplace_back(std::move(sequence), capability.key);
-  }
-  input.setKeySequences(std::move(sequences));
+  input.setKeySequences(
+      keySequences([](const std::string& name) { return capabilityString(name.c_str()); }));
 }
 
 void CursesTerminal::State::captureReset() {
