@@ -9,7 +9,7 @@
 #include "app/program.h"
 #include "clock/regional_settings.h"
 #include "clock/system_clock.h"
-#include "console/curses_terminal.h"
+#include "console/terminal/curses_terminal.h"
 #include "console/text_console.h"
 
 int main() {

@@ -37,22 +37,26 @@ TrapState Keyboard::trapState(int keyNumber) const {
   return traps_[static_cast<std::size_t>(keyNumber)].state;
 }
 
+// The path's order is the rule: a trapped key is noted first, the break key is always taken,
+// and only then does the pause use up what is left. So a key that ends a pause still does what
+// it does: Ctrl+C ends the pause and breaks, F2/F4/F9 (armed or suspended) end it and are noted
+// for their traps; any other key that ends it is used up.
 void Keyboard::keyDown(const KeyPress& press) {
   // Every key-down ends a running wait, shift-type keys included.
   if (waiting_) waitEnded_ = true;
 
-  // A paused program resumes at the next real key, which is used up by that.
-  if (paused_) {
-    const bool resumes = press.kind != KeyPress::Kind::shiftType &&
+  // A paused program resumes at the next key that is neither a shift-type key nor Ins.
+  const bool endsPause = paused_ && press.kind != KeyPress::Kind::shiftType &&
                          !(press.kind == KeyPress::Kind::extended && press.code == scan::insert);
-    if (resumes) paused_ = false;
-    return;
-  }
+  if (endsPause) paused_ = false;
 
   switch (press.kind) {
     case KeyPress::Kind::shiftType: return;
     case KeyPress::Kind::breakKey: breakRequested_ = true; return;
-    case KeyPress::Kind::pauseKey: paused_ = true; return;
+    case KeyPress::Kind::pauseKey:
+      // Pause pressed during a pause only ends it.
+      if (!endsPause) paused_ = true;
+      return;
     case KeyPress::Kind::extended:
       if (const int number = trapNumberOfScanCode(press.code); number != 0) {
         Trap& trap = traps_[static_cast<std::size_t>(number)];
@@ -64,6 +68,8 @@ void Keyboard::keyDown(const KeyPress& press) {
       break;
     case KeyPress::Kind::ordinary: break;
   }
+  // The key that ended a pause is used up by that; so is Ins while paused.
+  if (endsPause || paused_) return;
   if (queue_.size() < queueCapacity) queue_.push_back(press);
 }
 

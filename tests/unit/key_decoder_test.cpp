@@ -1,10 +1,13 @@
 // Key decoding from a table: bytes fed in chunks, whether the escape delay then runs out, and the
 // key-downs expected. Every case is also fed one byte at a time, which must not change the keys.
+// Chunks come a microsecond apart; the delay is checked to run out exactly at its deadline.
 
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -97,9 +100,19 @@ const std::vector<Case> cases = {
      no,
      {ext(14), ext(14), ext(28), ext(165)}},
     {"AltWithoutScanCodeDropsPair", {"\033!a"}, no, {ord('a')}},
-    {"EscEscIsEscThenWaits", {"\033\033"}, yes, {ord(27), ord(27)}},
+    {"EscEscWaitsThenIsTwoEscs", {"\033\033"}, yes, {ord(27), ord(27)}},
     {"EscEscX", {"\033\033x"}, no, {ord(27), ext(45)}},
-    {"EscThenSequence", {"\033\033[A"}, no, {ord(27), ext(scan::up)}},
+    {"AltFunctionKeysWithEscPrefix",
+     {"\033\033[12~\033\033OS\033\033[20~\033\033[1;5Q\033\033[24$"},
+     no,
+     {ext(scan::f2), ext(scan::f4), ext(scan::f9), ext(scan::f2), ext(scan::f12)}},
+    {"AltArrowWithEscPrefix", {"\033\033[A\033\033Ob"}, no, {ext(scan::up), ext(scan::down)}},
+    {"EscPrefixOnUnknownSequenceIsEsc", {"\033\033[99~x"}, no, {ord(27), ord('x')}},
+    {"EscEscBracketCutShort", {"\033\033["}, yes, {ord(27), ext(26)}},
+    {"EscEscBracketCutShortByEnter", {"\033\033[\r"}, no, {ord(27), ext(26), ord(13)}},
+    {"EscThenCtrlCIsBreak", {"\033\003"}, no, {breakKey}},
+    {"EscThenCtrlSIsPause", {"\033\023"}, no, {pauseKey}},
+    {"EscEscThenCtrlC", {"\033\033\003"}, no, {ord(27), breakKey}},
     {"EscBracketAloneIsAltBracket", {"\033["}, yes, {ext(26)}},
     {"EscOAloneIsAltO", {"\033O"}, yes, {ext(24)}},
     {"EscBracketCutShortByEnter", {"\033[\r"}, no, {ext(26), ord(13)}},
@@ -208,13 +221,18 @@ const std::vector<Case> cases = {
 Keys run(const Case& c, const std::vector<std::string>& chunks, bool& leftWaiting) {
   KeyDecoder decoder(c.extras);
   Keys keys;
+  std::int64_t now = 1000;
   for (const std::string& chunk : chunks) {
-    for (const KeyPress& key : decoder.feed(chunk)) keys.push_back(key);
+    for (const KeyPress& key : decoder.feed(chunk, ++now)) keys.push_back(key);
   }
   leftWaiting = decoder.waiting();
   if (c.delay == Delay::runsOut) {
-    for (const KeyPress& key : decoder.timeOut()) keys.push_back(key);
+    EXPECT_EQ(decoder.escapeDeadline(), now + escapeDelayMicroseconds);
+    EXPECT_TRUE(decoder.expire(now + escapeDelayMicroseconds - 1).empty()) << "too early";
+    for (const KeyPress& key : decoder.expire(now + escapeDelayMicroseconds)) keys.push_back(key);
     EXPECT_FALSE(decoder.waiting());
+  } else {
+    EXPECT_EQ(decoder.escapeDeadline(), std::nullopt);
   }
   return keys;
 }
@@ -246,20 +264,32 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeyDecoderTable, testing::ValuesIn(cases),
 
 TEST(KeyDecoder, LoneEscIsHeldUntilTheDelayRunsOut) {
   KeyDecoder decoder;
-  EXPECT_TRUE(decoder.feed("\033").empty());
+  EXPECT_TRUE(decoder.feed("\033", 100).empty());
   EXPECT_TRUE(decoder.waiting());
-  EXPECT_TRUE(decoder.feed("").empty());
+  // Nothing read does not start the delay again.
+  EXPECT_TRUE(decoder.feed("", 20'000).empty());
+  EXPECT_EQ(decoder.escapeDeadline(), 100 + escapeDelayMicroseconds);
+  EXPECT_TRUE(decoder.expire(99 + escapeDelayMicroseconds).empty());
   EXPECT_TRUE(decoder.waiting());
-  EXPECT_EQ(decoder.timeOut(), Keys{ord(27)});
+  EXPECT_EQ(decoder.expire(100 + escapeDelayMicroseconds), Keys{ord(27)});
   EXPECT_FALSE(decoder.waiting());
-  EXPECT_TRUE(decoder.timeOut().empty());
+  EXPECT_TRUE(decoder.expire(1'000'000).empty());
+}
+
+TEST(KeyDecoder, EachFurtherByteOfASequenceGivesTheRestAFullDelay) {
+  KeyDecoder decoder;
+  EXPECT_TRUE(decoder.feed("\033", 0).empty());
+  EXPECT_TRUE(decoder.feed("[", 20'000).empty());
+  EXPECT_TRUE(decoder.expire(escapeDelayMicroseconds).empty());
+  EXPECT_EQ(decoder.escapeDeadline(), 20'000 + escapeDelayMicroseconds);
+  EXPECT_EQ(decoder.expire(20'000 + escapeDelayMicroseconds), Keys{ext(26)});  // Alt+[
 }
 
 TEST(KeyDecoder, KeysBeforeAPartialSequenceComeOutAtOnce) {
   KeyDecoder decoder;
-  EXPECT_EQ(decoder.feed("ab\033[1;"), (Keys{ord('a'), ord('b')}));
+  EXPECT_EQ(decoder.feed("ab\033[1;", 0), (Keys{ord('a'), ord('b')}));
   EXPECT_TRUE(decoder.waiting());
-  EXPECT_EQ(decoder.feed("2Q"), Keys{ext(60)});
+  EXPECT_EQ(decoder.feed("2Q", 1), Keys{ext(60)});
   EXPECT_FALSE(decoder.waiting());
 }
 

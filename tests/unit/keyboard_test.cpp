@@ -207,6 +207,53 @@ TEST(KeyboardFlags, PauseHoldsUntilAKeyOtherThanShiftOrInsertWhichIsUsedUp) {
   EXPECT_EQ(keyboard.readKey(), "b");
 }
 
+// The key that ends a pause: a trapped key is still noted for its trap, the break key still
+// breaks, Pause only resumes, and any other key is used up.
+TEST(KeyboardFlags, AKeyThatEndsAPauseStillDoesWhatItDoes) {
+  struct Case {
+    const char* name;
+    KeyPress key;
+    bool breaks;
+    int dispatched;  // the trap dispatched afterwards, 0 for none
+  };
+  const Case cases[] = {
+      {"letter", keys::ch('a'), false, 0},      {"Esc", keys::esc, false, 0},
+      {"break", keys::breakKey, true, 0},       {"F2", keys::f(2), false, 2},
+      {"F4", keys::f(4), false, 4},             {"F9", keys::f(9), false, 9},
+      {"unarmed F3", keys::f(3), false, 0},     {"Pause", keys::pauseKey, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Keyboard keyboard;
+    for (const int number : {2, 4, 9}) {
+      keyboard.armKeyTrap(number);
+      keyboard.setKeyTrapHandler(number, [] {});
+    }
+    keyboard.keyDown(keys::pauseKey);
+    ASSERT_TRUE(keyboard.paused());
+    keyboard.keyDown(c.key);
+    EXPECT_FALSE(keyboard.paused());
+    EXPECT_EQ(keyboard.breakRequested(), c.breaks);
+    const auto dispatch = keyboard.takeDispatch();
+    EXPECT_EQ(dispatch ? dispatch->keyNumber : 0, c.dispatched);
+    EXPECT_EQ(keyboard.readKey(), "") << "the key that ends a pause never reaches the queue";
+  }
+}
+
+TEST(KeyboardFlags, APressOfASuspendedTrapEndsAPauseAndIsRememberedAsPending) {
+  Keyboard keyboard;
+  keyboard.armKeyTrap(2);
+  keyboard.setKeyTrapHandler(2, [] {});
+  keyboard.keyDown(keys::f(2));
+  ASSERT_EQ(keyboard.takeDispatch()->keyNumber, 2);  // its handler runs: trap 2 suspended
+  keyboard.keyDown(keys::pauseKey);
+  keyboard.keyDown(keys::f(2));
+  EXPECT_FALSE(keyboard.paused());
+  EXPECT_FALSE(keyboard.takeDispatch());
+  keyboard.handlerReturned(2);
+  EXPECT_EQ(keyboard.takeDispatch()->keyNumber, 2);
+}
+
 TEST(KeyboardFlags, BreakKeyIsTakenAndRequestsTheBreak) {
   Keyboard keyboard;
   EXPECT_FALSE(keyboard.breakRequested());

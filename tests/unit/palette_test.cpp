@@ -1,7 +1,7 @@
 // The PC palette on each terminal depth: the VGA-like 256-colour table, the curses order of the
 // 16 and 8 colours (where blue and red, cyan and brown trade places) and bold for brightness.
 
-#include "console/palette.h"
+#include "console/terminal/palette.h"
 
 #include <gtest/gtest.h>
 

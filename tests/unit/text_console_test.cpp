@@ -218,4 +218,26 @@ TEST_F(ConsoleTest, PauseHoldsTheProgramAtTheNextBoundary) {
   EXPECT_EQ(con.readKey(), "");
 }
 
+TEST_F(ConsoleTest, TheBreakKeyEndsAPauseAndBreaks) {
+  con.setCursor(5, 1);
+  terminal.wait(1).press(keys::pauseKey).wait(2).press(keys::breakKey).wait(1).press(keys::ch('k'));
+  try {
+    for (;;) con.readKey();
+  } catch (const console::EndRequest& end) {
+    EXPECT_EQ(end.status, 0);
+  }
+  EXPECT_EQ(testing_support::trimmedRow(terminal.shown(), 5), "*Break*");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 4.0);  // the break at 3 s, its prompt answered at 4 s
+}
+
+TEST_F(ConsoleTest, ATrappedKeyEndsAPauseAndItsHandlerRuns) {
+  int ran = 0;
+  con.armKeyTrap(9);
+  con.setKeyTrapHandler(9, [&] { ++ran; });
+  terminal.wait(1).press(keys::pauseKey).wait(2).press(keys::f(9)).wait(1);
+  while (ran == 0) con.readKey();
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 3.0);
+  EXPECT_EQ(con.readKey(), "");
+}
+
 }  // namespace

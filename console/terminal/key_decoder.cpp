@@ -1,20 +1,20 @@
 // Key decoding: the held bytes are read from the front, one decision at a time. Each decision
 // either takes some bytes (giving a key or nothing) or asks to wait for more. After the escape
-// delay (timeOut) nothing waits any more: what is held stands for itself.
+// delay (expire) nothing waits any more: what is held stands for itself.
 //
 // Sequence grammar: CSI is ESC [ + parameter bytes 0x30-0x3F + intermediates 0x20-0x2F + one
 // final byte 0x40-0x7E; SS3 is ESC O + parameter bytes + one final byte. A byte outside that
 // grammar cuts the sequence short: the part before it is dropped (or read as Alt+[ / Alt+O when
 // nothing followed the bracket or the O) and the byte is read afresh.
 
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-#include "console/cp437.h"
+#include "console/terminal/cp437.h"
 
 namespace console {
 namespace {
@@ -379,12 +379,30 @@ Step ss3(std::string_view held, bool final) {
   return {i + 1, ss3Key(held.substr(2, i - 2), c)};
 }
 
-Step escape(std::string_view held, bool final) {
+Step decideFront(std::string_view held, const Extras& extras, bool final);
+
+// ESC ESC ...: Alt with a key whose own sequence starts with Esc (ESC ESC [ 1 2 ~ is Alt+F2), or
+// else a lone Esc, and the second one starts over.
+Step escapeEscape(std::string_view held, const Extras& extras, bool final) {
+  const Step lone{1, KeyPress::ordinaryKey(esc)};
+  if (held.size() == 2) return final ? lone : waitForMore;
+  const unsigned char third = byteAt(held, 2);
+  if (third != '[' && third != 'O') return lone;
+  const Step inner = decideFront(held.substr(1), extras, final);
+  if (inner.used == 0) return waitForMore;
+  // Only a whole sequence counts; a bare ESC [ or ESC O (Alt+[, Alt+O) is read after the Esc.
+  if (inner.used <= 2 || !inner.key) return lone;
+  return {1 + inner.used, inner.key};
+}
+
+Step escape(std::string_view held, const Extras& extras, bool final) {
   if (held.size() == 1) return final ? Step{1, KeyPress::ordinaryKey(esc)} : waitForMore;
   const unsigned char next = byteAt(held, 1);
-  if (next == esc) return {1, KeyPress::ordinaryKey(esc)};  // the second one starts over
+  if (next == esc) return escapeEscape(held, extras, final);
   if (next == '[') return csi(held, final);
   if (next == 'O') return ss3(held, final);
+  // The break and the pause keys work with Alt held as without: the Esc is only the Alt.
+  if (next == 3 || next == 19) return {2, plainByte(next).key};
   const auto scanCode = altScanCode(next);
   if (!scanCode) return {2, std::nullopt};
   return {2, extended(*scanCode)};
@@ -409,7 +427,7 @@ std::optional<Step> extraSequence(std::string_view held, const Extras& extras, b
 Step decideFront(std::string_view held, const Extras& extras, bool final) {
   if (const auto step = extraSequence(held, extras, final)) return *step;
   const unsigned char first = byteAt(held, 0);
-  if (first == esc) return escape(held, final);
+  if (first == esc) return escape(held, extras, final);
   if (first >= 0x80) return utf8(held, final);
   return plainByte(first);
 }
@@ -434,12 +452,21 @@ KeyDecoder::KeyDecoder(std::vector<std::pair<std::string, KeyPress>> extraSequen
   std::erase_if(extra_, [](const auto& entry) { return entry.first.empty(); });
 }
 
-std::vector<KeyPress> KeyDecoder::feed(std::string_view bytes) {
+std::vector<KeyPress> KeyDecoder::feed(std::string_view bytes, std::int64_t now) {
   held_.append(bytes);
-  return decodeHeld(held_, extra_, false);
+  std::vector<KeyPress> keys = decodeHeld(held_, extra_, false);
+  // More bytes of a sequence give the rest of it a full delay again.
+  if (!bytes.empty() && waiting()) heldSince_ = now;
+  return keys;
 }
 
-std::vector<KeyPress> KeyDecoder::timeOut() {
+std::optional<std::int64_t> KeyDecoder::escapeDeadline() const {
+  if (!waiting()) return std::nullopt;
+  return heldSince_ + escapeDelayMicroseconds;
+}
+
+std::vector<KeyPress> KeyDecoder::expire(std::int64_t now) {
+  if (!waiting() || now - heldSince_ < escapeDelayMicroseconds) return {};
   return decodeHeld(held_, extra_, true);
 }
 

@@ -2,12 +2,15 @@
 // The real terminal, through ncursesw: alternate screen, hidden cursor, raw keys, the PC palette,
 // code page 437 glyphs, the grid centred in a larger terminal and a one-line notice in a smaller
 // one. The terminal is restored on every way out. This header includes no ncurses header.
+//
+// It draws; its two helpers read the keys (TtyInput) and record the signals (TerminalSignals).
 
 #include <memory>
 #include <stdexcept>
 
 #include "clock/wall_clock.h"
 #include "console/terminal.h"
+#include "console/terminal/terminal_signals.h"
 
 namespace console {
 
@@ -16,12 +19,6 @@ namespace console {
 class TerminalUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
-};
-
-// A termination signal (SIGTERM, SIGHUP, SIGINT sent by another process) arrived; thrown out of
-// waitForKeys so the program unwinds, restores the terminal and ends by that signal.
-struct TerminalSignalled {
-  int signal;
 };
 
 class CursesTerminal final : public Terminal {

@@ -2,7 +2,7 @@
 // Foregrounds outside 0-15 and backgrounds outside 0-7 are taken modulo 16 and 8, as the grid
 // never holds them.
 
-#include "console/palette.h"
+#include "console/terminal/palette.h"
 
 #include <array>
 

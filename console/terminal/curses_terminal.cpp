@@ -3,23 +3,20 @@
 // asking for more room instead, and the grid comes back whole once it is large enough.
 //
 // Rules:
-//  - ncurses only draws. Keys are read from fd 0 by poll() and read() and decoded by KeyDecoder,
-//    so ncurses never reads input (no keypad, typeahead off).
+//  - ncurses only draws. Keys are read from fd 0 by TtyInput (poll, read, KeyDecoder), so ncurses
+//    never reads input (no keypad, typeahead off).
 //  - Every cell goes out as its code page 437 glyph through the wide API; a content byte is never
 //    written raw, so it can never become a control sequence.
 //  - A frame copies only the rows the Screen marks as changed; ncurses then sends only the cells
 //    that differ. A frame with nothing changed makes no call at all.
 //  - The terminal keeps its own copy of the grid, so a resize or a return from suspension redraws
 //    everything without the program's help.
-//  - Signal handlers only write the signal's number into a pipe; the work happens here, on the
-//    program's thread, when waitForKeys looks at the pipe. Crash signals are the exception: they
-//    write the reset bytes captured at start-up, put the terminal modes back and re-raise.
+//  - Signals are recorded by TerminalSignals; the work happens here, on the program's thread,
+//    when waitForKeys finds the signal pipe readable.
 
-#include "console/curses_terminal.h"
+#include "console/terminal/curses_terminal.h"
 
-#include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,8 +24,6 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <cerrno>
-#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdint>
@@ -37,14 +32,13 @@
 #include <cwchar>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/key_decoder.h"
-#include "console/palette.h"
-#include "console/terminfo_keys.h"
+#include "console/terminal/cp437.h"
+#include "console/terminal/palette.h"
+#include "console/terminal/terminfo_keys.h"
+#include "console/terminal/tty_input.h"
 
 #if __has_include(<ncursesw/curses.h>)
 #include <ncursesw/curses.h>
@@ -55,49 +49,8 @@
 namespace console {
 namespace {
 
-// How long a lone Esc is held to see whether the rest of a key's sequence follows.
-constexpr std::int64_t escapeDelayMicroseconds = 30'000;
-
 constexpr const char* needTerminal =
     "orvelind needs a terminal: run it in an interactive terminal window.";
-
-// What the signal handlers may touch. A handler cannot reach an object, so these few values live
-// here; there is one terminal per process. They are set before the handlers are installed.
-struct SignalShared {
-  volatile std::sig_atomic_t pipeWrite = -1;
-  std::array<char, 512> reset{};  // sgr0, cnorm and rmcup as the terminal description gives them
-  std::size_t resetLength = 0;
-  termios original{};
-  volatile std::sig_atomic_t haveOriginal = 0;
-};
-SignalShared signalShared;
-
-// Signals that end the program: recorded, then thrown out of waitForKeys as TerminalSignalled.
-constexpr std::array<int, 4> endingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array<int, 5> crashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-void recordSignal(int signo) {
-  const int savedErrno = errno;
-  const auto byte = static_cast<unsigned char>(signo);
-  if (signalShared.pipeWrite >= 0) {
-    if (write(signalShared.pipeWrite, &byte, 1) < 0) {
-      // A full pipe already holds a wake-up; nothing else can be done here.
-    }
-  }
-  errno = savedErrno;
-}
-
-// Async-signal-safe: write(), tcsetattr(), signal() and raise() only.
-void resetOnCrash(int signo) {
-  if (signalShared.resetLength > 0) {
-    if (write(STDOUT_FILENO, signalShared.reset.data(), signalShared.resetLength) < 0) {
-      // The terminal is gone; the modes below are still worth putting back.
-    }
-  }
-  if (signalShared.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &signalShared.original);
-  std::signal(signo, SIG_DFL);
-  std::raise(signo);
-}
 
 // A terminfo string, or empty when the terminal has none.
 std::string capabilityString(const char* name) {
@@ -121,32 +74,16 @@ bool localeIsUtf8() {
   return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
-// Microseconds to poll()'s milliseconds, rounded up so a wait never wakes early and spins.
-int pollTimeout(std::optional<std::int64_t> microseconds) {
-  if (!microseconds) return -1;
-  const std::int64_t ms = (std::max<std::int64_t>(*microseconds, 0) + 999) / 1000;
-  return static_cast<int>(std::min<std::int64_t>(ms, INT_MAX));
-}
-
 }  // namespace
 
 struct CursesTerminal::State {
-  explicit State(clocks::WallClock& c) : clock(c) {}
+  explicit State(clocks::WallClock& c) : clock(c), input(c, STDIN_FILENO) {}
 
   clocks::WallClock& clock;
   SCREEN* screen = nullptr;
   bool restored = false;
-  std::array<int, 2> pipeFds{-1, -1};  // the signal handlers' wake-up pipe: read, write
-
-  struct SavedAction {
-    int signo;
-    struct sigaction action;
-  };
-  std::vector<SavedAction> savedActions;
-  bool suspendAllowed = true;
-
-  KeyDecoder decoder;
-  std::int64_t heldSince = 0;  // when the decoder last started or went on holding bytes
+  TerminalSignals signals;
+  TtyInput input;
 
   ColorDepth depth = ColorDepth::none;
   std::array<short, 128> pairOfPcColors{};  // by foreground * 8 + background; -1 = not made yet
@@ -161,11 +98,7 @@ struct CursesTerminal::State {
   std::array<std::array<Cell, screenColumns>, screenRows> grid{};
   bool redrawPending = true;
 
-  // Start-up and shut-down.
-  void installSignalHandlers();
-  void installCrashHandlers();
-  void restoreSignalHandlers();
-  void setAction(int signo, void (*handler)(int), int flags);
+  // Start-up.
   void setUpColors();
   void setUpGlyphs(bool utf8);
   void setUpKeys();
@@ -179,52 +112,11 @@ struct CursesTerminal::State {
   void redrawAll();
   void adoptTerminalSize();
 
-  // Input.
+  // What the signals and the input asked for.
   void handleSignals();
   void suspend();
-  bool readInput(std::vector<KeyPress>& keys);
-  void take(std::string_view bytes, std::vector<KeyPress>& keys);
-  void expireEscape(std::int64_t now, std::vector<KeyPress>& keys);
+  void readInput(std::vector<KeyPress>& keys);
 };
-
-void CursesTerminal::State::setAction(int signo, void (*handler)(int), int flags) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  struct sigaction old {};
-  sigaction(signo, &action, &old);
-  savedActions.push_back({signo, old});
-}
-
-// Before newterm, so ncurses finds handlers in place and installs none of its own.
-void CursesTerminal::State::installSignalHandlers() {
-  for (const int signo : endingSignals) {
-    struct sigaction old {};
-    sigaction(signo, nullptr, &old);
-    // A signal the program was started with ignored (nohup, a background job) stays ignored.
-    if (signo != SIGTERM && old.sa_handler == SIG_IGN) continue;
-    setAction(signo, recordSignal, SA_RESTART);
-  }
-  struct sigaction oldStop {};
-  sigaction(SIGTSTP, nullptr, &oldStop);
-  // Without job control nobody could continue a stopped program.
-  suspendAllowed = oldStop.sa_handler != SIG_IGN;
-  if (suspendAllowed) setAction(SIGTSTP, recordSignal, SA_RESTART);
-  setAction(SIGWINCH, recordSignal, SA_RESTART);
-  setAction(SIGPIPE, SIG_IGN, 0);
-}
-
-void CursesTerminal::State::installCrashHandlers() {
-  for (const int signo : crashSignals) setAction(signo, resetOnCrash, SA_RESETHAND);
-}
-
-void CursesTerminal::State::restoreSignalHandlers() {
-  for (auto it = savedActions.rbegin(); it != savedActions.rend(); ++it) {
-    sigaction(it->signo, &it->action, nullptr);
-  }
-  savedActions.clear();
-}
 
 void CursesTerminal::State::setUpColors() {
   pairOfPcColors.fill(-1);
@@ -246,20 +138,13 @@ void CursesTerminal::State::setUpGlyphs(bool utf8) {
 }
 
 void CursesTerminal::State::setUpKeys() {
-  std::vector<std::pair<std::string, KeyPress>> sequences;
-  for (const KeyCapability& capability : keyCapabilities()) {
-    std::string sequence = capabilityString(capability.name.c_str());
-    if (!sequence.empty()) sequences.emplace_back(std::move(sequence), capability.key);
-  }
-  decoder = KeyDecoder(std::move(sequences));
+  input.setKeySequences(
+      keySequences([](const std::string& name) { return capabilityString(name.c_str()); }));
 }
 
 void CursesTerminal::State::captureReset() {
-  const std::string reset = withoutPadding(capabilityString("sgr0") + capabilityString("cnorm") +
-                                           capabilityString("rmcup"));
-  const std::size_t length = std::min(reset.size(), signalShared.reset.size());
-  std::copy_n(reset.begin(), length, signalShared.reset.begin());
-  signalShared.resetLength = length;
+  signals.setResetBytes(withoutPadding(capabilityString("sgr0") + capabilityString("cnorm") +
+                                       capabilityString("rmcup")));
 }
 
 short CursesTerminal::State::pairFor(const Cell& cell) {
@@ -332,28 +217,11 @@ void CursesTerminal::State::adoptTerminalSize() {
 }
 
 void CursesTerminal::State::handleSignals() {
-  bool resized = false;
-  bool stop = false;
-  int ending = 0;
-  std::array<unsigned char, 64> bytes{};
-  for (;;) {
-    const ssize_t count = read(pipeFds[0], bytes.data(), bytes.size());
-    if (count <= 0) break;
-    for (ssize_t i = 0; i < count; ++i) {
-      const int signo = bytes[i];
-      if (signo == SIGWINCH) {
-        resized = true;
-      } else if (signo == SIGTSTP) {
-        stop = true;
-      } else if (ending == 0) {
-        ending = signo;
-      }
-    }
-  }
-  if (ending != 0) throw TerminalSignalled{ending};
-  if (stop) {
+  const TerminalSignals::Drained drained = signals.drain();
+  if (drained.ending != 0) throw TerminalSignalled{drained.ending};
+  if (drained.stopRequested) {
     suspend();
-  } else if (resized) {
+  } else if (drained.resized) {
     adoptTerminalSize();
     redrawAll();
   }
@@ -362,58 +230,24 @@ void CursesTerminal::State::handleSignals() {
 // Stops the program the way the shell expects, with the terminal given back meanwhile; after
 // SIGCONT it takes the terminal again and draws the whole grid.
 void CursesTerminal::State::suspend() {
-  if (!suspendAllowed) return;
+  if (!signals.suspendAllowed()) return;
   endwin();
-  if (signalShared.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &signalShared.original);
-  std::signal(SIGTSTP, SIG_DFL);
-  std::raise(SIGTSTP);
-  // Continued.
-  struct sigaction action {};
-  action.sa_handler = recordSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &action, nullptr);
+  if (signals.haveOriginalModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, &signals.originalModes());
+  signals.stopProcess();
   adoptTerminalSize();
   redrawAll();  // the first refresh after endwin puts the program's modes back
 }
 
-void CursesTerminal::State::expireEscape(std::int64_t now, std::vector<KeyPress>& keys) {
-  if (decoder.waiting() && now - heldSince >= escapeDelayMicroseconds) {
-    const std::vector<KeyPress> held = decoder.timeOut();
-    keys.insert(keys.end(), held.begin(), held.end());
-  }
-}
-
-// Feeds read bytes to the decoder. Ctrl+Z (byte 26, raw mode sends no SIGTSTP) suspends the
-// program and never reaches the decoder.
-void CursesTerminal::State::take(std::string_view bytes, std::vector<KeyPress>& keys) {
-  constexpr char ctrlZ = 26;
-  while (!bytes.empty()) {
-    const std::size_t at = bytes.find(ctrlZ);
-    const std::string_view part = bytes.substr(0, at);
-    if (!part.empty()) {
-      const std::vector<KeyPress> decoded = decoder.feed(part);
-      keys.insert(keys.end(), decoded.begin(), decoded.end());
-      if (decoder.waiting()) heldSince = clock.monotonicMicroseconds();
-    }
-    if (at == std::string_view::npos) break;
-    suspend();
-    bytes.remove_prefix(at + 1);
-  }
-}
-
-// One read of what the terminal has sent (poll said there is some). False when the terminal has
-// gone away.
-bool CursesTerminal::State::readInput(std::vector<KeyPress>& keys) {
-  std::array<char, 4096> buffer{};
-  ssize_t count = 0;
+// What the terminal has sent, up to the end of the last read; a Ctrl+Z among it suspends the
+// program between the keys before it and those after.
+void CursesTerminal::State::readInput(std::vector<KeyPress>& keys) {
   do {
-    count = read(STDIN_FILENO, buffer.data(), buffer.size());
-  } while (count < 0 && errno == EINTR);
-  if (count == 0) return false;
-  if (count < 0) return errno == EAGAIN || errno == EWOULDBLOCK;
-  take(std::string_view(buffer.data(), static_cast<std::size_t>(count)), keys);
-  return true;
+    TtyInput::Read got = input.read();
+    // End of input or an error: the terminal went away, as when it hangs up.
+    if (got.ended) throw TerminalSignalled{SIGHUP};
+    keys.insert(keys.end(), got.keys.begin(), got.keys.end());
+    if (got.suspend) suspend();
+  } while (input.hasUnread());
 }
 
 CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_unique<State>(clock)) {
@@ -424,17 +258,14 @@ CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_uniq
   if (!localeIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
   const bool utf8 = localeIsUtf8();
 
-  if (tcgetattr(STDIN_FILENO, &signalShared.original) == 0) signalShared.haveOriginal = 1;
-  if (::pipe(s.pipeFds.data()) != 0) {
+  termios original{};
+  if (tcgetattr(STDIN_FILENO, &original) == 0) s.signals.setOriginalModes(original);
+  if (!s.signals.open()) {
     s.restored = true;
     throw TerminalUnavailable("orvelind cannot set up its terminal: no pipe is available.");
   }
-  for (const int fd : s.pipeFds) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
-  signalShared.pipeWrite = s.pipeFds[1];
-  s.installSignalHandlers();
+  // Before newterm, so ncurses finds handlers in place and installs none of its own.
+  s.signals.install();
 
   s.screen = newterm(nullptr, stdout, stdin);
   if (s.screen == nullptr || capabilityString("cup").empty()) {
@@ -457,7 +288,7 @@ CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_uniq
     s.setUpGlyphs(utf8);
     s.setUpKeys();
     s.captureReset();
-    s.installCrashHandlers();
+    s.signals.installCrashHandlers();
   } catch (...) {
     restore();
     throw;
@@ -477,14 +308,10 @@ void CursesTerminal::restore() {
     delscreen(s.screen);
     s.screen = nullptr;
   }
-  if (signalShared.haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &signalShared.original);
-  signalShared.pipeWrite = -1;
-  s.restoreSignalHandlers();
-  signalShared.resetLength = 0;
-  for (int& fd : s.pipeFds) {
-    if (fd >= 0) close(fd);
-    fd = -1;
+  if (s.signals.haveOriginalModes()) {
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &s.signals.originalModes());
   }
+  s.signals.uninstall();
 }
 
 void CursesTerminal::present(Screen& screen) {
@@ -516,31 +343,17 @@ std::vector<KeyPress> CursesTerminal::waitForKeys(std::optional<std::int64_t> de
   bool polled = false;
   for (;;) {
     const std::int64_t now = s.clock.monotonicMicroseconds();
-    s.expireEscape(now, keys);
+    const std::vector<KeyPress> held = s.input.expire(now);
+    keys.insert(keys.end(), held.begin(), held.end());
     if (!keys.empty()) return keys;
     if (deadline && now >= *deadline && polled) return keys;
 
-    std::optional<std::int64_t> remaining;
-    // Compared before subtracting: a deadline far in the past must not overflow.
-    if (deadline) remaining = *deadline <= now ? 0 : *deadline - now;
-    if (s.decoder.waiting()) {
-      const std::int64_t escapeLeft = s.heldSince + escapeDelayMicroseconds - now;
-      remaining = remaining ? std::min(*remaining, escapeLeft) : escapeLeft;
-    }
-    std::array<pollfd, 2> fds{};
-    fds[0] = {STDIN_FILENO, POLLIN, 0};
-    fds[1] = {s.pipeFds[0], POLLIN, 0};
-    const int ready = poll(fds.data(), fds.size(), pollTimeout(remaining));
+    const TtyInput::Woken woken = s.input.wait(deadline, s.signals.fd());
     polled = true;
-    if (ready < 0) {
-      if (errno == EINTR) continue;  // a signal: its byte is in the pipe now
-      throw TerminalSignalled{SIGHUP};
-    }
-    if (fds[1].revents & POLLIN) s.handleSignals();
-    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
-      // End of input or an error: the terminal went away, as when it hangs up.
-      if ((fds[0].revents & POLLNVAL) || !s.readInput(keys)) throw TerminalSignalled{SIGHUP};
-    }
+    if (woken.other) s.handleSignals();
+    // The terminal went away, as when it hangs up.
+    if (woken.failed) throw TerminalSignalled{SIGHUP};
+    if (woken.input) s.readInput(keys);
   }
 }
 

@@ -1,0 +1,163 @@
+// Signal recording. The handlers below are async-signal-safe: they use write(), tcsetattr(),
+// signal() and raise() only, and read nothing but the values in `shared`, which are set before any
+// handler that reads them is installed.
+
+#include "console/terminal/terminal_signals.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstddef>
+
+namespace console {
+namespace {
+
+struct Shared {
+  volatile std::sig_atomic_t pipeWrite = -1;
+  std::array<char, 512> reset{};  // sgr0, cnorm and rmcup as the terminal description gives them
+  std::size_t resetLength = 0;
+  termios original{};
+  volatile std::sig_atomic_t haveOriginal = 0;
+};
+Shared shared;
+
+// Signals that end the program: recorded, then thrown out of waitForKeys as TerminalSignalled.
+constexpr std::array<int, 4> endingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+constexpr std::array<int, 5> crashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void recordSignal(int signo) {
+  const int savedErrno = errno;
+  const auto byte = static_cast<unsigned char>(signo);
+  if (shared.pipeWrite >= 0) {
+    if (write(shared.pipeWrite, &byte, 1) < 0) {
+      // A full pipe already holds a wake-up; nothing else can be done here.
+    }
+  }
+  errno = savedErrno;
+}
+
+void resetOnCrash(int signo) {
+  if (shared.resetLength > 0) {
+    if (write(STDOUT_FILENO, shared.reset.data(), shared.resetLength) < 0) {
+      // The terminal is gone; the modes below are still worth putting back.
+    }
+  }
+  if (shared.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &shared.original);
+  std::signal(signo, SIG_DFL);
+  std::raise(signo);
+}
+
+}  // namespace
+
+bool TerminalSignals::open() {
+  std::array<int, 2> fds{-1, -1};
+  if (::pipe(fds.data()) != 0) return false;
+  for (const int fd : fds) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  pipeRead_ = fds[0];
+  pipeWrite_ = fds[1];
+  shared.pipeWrite = pipeWrite_;
+  return true;
+}
+
+void TerminalSignals::setAction(int signo, void (*handler)(int), int flags) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  struct sigaction old {};
+  sigaction(signo, &action, &old);
+  saved_.push_back({signo, old});
+}
+
+void TerminalSignals::install() {
+  for (const int signo : endingSignals) {
+    struct sigaction old {};
+    sigaction(signo, nullptr, &old);
+    // A signal the program was started with ignored (nohup, a background job) stays ignored.
+    if (signo != SIGTERM && old.sa_handler == SIG_IGN) continue;
+    setAction(signo, recordSignal, SA_RESTART);
+  }
+  struct sigaction oldStop {};
+  sigaction(SIGTSTP, nullptr, &oldStop);
+  // Without job control nobody could continue a stopped program.
+  suspendAllowed_ = oldStop.sa_handler != SIG_IGN;
+  if (suspendAllowed_) setAction(SIGTSTP, recordSignal, SA_RESTART);
+  setAction(SIGWINCH, recordSignal, SA_RESTART);
+  setAction(SIGPIPE, SIG_IGN, 0);
+}
+
+void TerminalSignals::setResetBytes(std::string_view bytes) {
+  const std::size_t length = std::min(bytes.size(), shared.reset.size());
+  std::copy_n(bytes.begin(), length, shared.reset.begin());
+  shared.resetLength = length;
+}
+
+void TerminalSignals::setOriginalModes(const termios& modes) {
+  shared.original = modes;
+  shared.haveOriginal = 1;
+}
+
+bool TerminalSignals::haveOriginalModes() const {
+  return shared.haveOriginal != 0;
+}
+
+const termios& TerminalSignals::originalModes() const {
+  return shared.original;
+}
+
+void TerminalSignals::installCrashHandlers() {
+  for (const int signo : crashSignals) setAction(signo, resetOnCrash, SA_RESETHAND);
+}
+
+void TerminalSignals::uninstall() {
+  shared.pipeWrite = -1;
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    sigaction(it->signo, &it->action, nullptr);
+  }
+  saved_.clear();
+  shared.resetLength = 0;
+  for (int* fd : {&pipeRead_, &pipeWrite_}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+  }
+}
+
+TerminalSignals::Drained TerminalSignals::drain() {
+  Drained drained;
+  std::array<unsigned char, 64> bytes{};
+  for (;;) {
+    const ssize_t count = read(pipeRead_, bytes.data(), bytes.size());
+    if (count <= 0) break;
+    for (ssize_t i = 0; i < count; ++i) {
+      const int signo = bytes[static_cast<std::size_t>(i)];
+      if (signo == SIGWINCH) {
+        drained.resized = true;
+      } else if (signo == SIGTSTP) {
+        drained.stopRequested = true;
+      } else if (drained.ending == 0) {
+        drained.ending = signo;
+      }
+    }
+  }
+  return drained;
+}
+
+void TerminalSignals::stopProcess() {
+  std::signal(SIGTSTP, SIG_DFL);
+  std::raise(SIGTSTP);
+  // Continued.
+  struct sigaction action {};
+  action.sa_handler = recordSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+}  // namespace console
