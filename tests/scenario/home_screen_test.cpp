@@ -150,8 +150,9 @@ TEST(Midnight, RestartRedrawsTheHomeScreenWithTheNewDate) {
 }
 
 TEST(Midnight, KeysTypedBeforeARestartAreReadAfterIt) {
-  // The keys arrive in the first instant of the day: each pass reads one and then restarts, so the
-  // Esc behind them is read two restarts later, and ends the program.
+  // The keys arrive in the first instant of the day: the pass that reads the "a" sees the new day
+  // and restarts; the passes after the restart read the "b" and then the Esc, which ends the
+  // program.
   ProgramRun run({2026, 12, 22, 23, 59, 59, 0});
   run.terminal.wait(1).type("ab").press(keys::esc).wait(5);
   const auto outcome = run.run();

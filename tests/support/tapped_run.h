@@ -1,0 +1,70 @@
+#pragma once
+// The whole program on simulated time, as ProgramRun wires it, with a tap between the console and
+// the scripted terminal: a test can watch every wait (to note what the program did before it) and
+// slip keys in at any step boundary (to press a key in the middle of a screen being drawn, which
+// takes no simulated time).
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/program.h"
+#include "console/terminal.h"
+#include "console/text_console.h"
+#include "tests/support/program_run.h"
+#include "tests/support/simulated_clock.h"
+#include "tests/support/virtual_terminal.h"
+
+namespace testing_support {
+
+class TerminalTap final : public console::Terminal {
+ public:
+  TerminalTap(console::Terminal& inner, clocks::WallClock& clock) : inner_(inner), clock_(clock) {}
+
+  // Called before each wait that can last (its deadline has not passed yet).
+  std::function<void()> onWait;
+  // Called at each look at the input; the keys it gives arrive there and then.
+  std::function<std::vector<console::KeyPress>()> slipIn;
+
+  void present(console::Screen& screen) override { inner_.present(screen); }
+  std::vector<console::KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override {
+    if (slipIn) {
+      if (std::vector<console::KeyPress> keys = slipIn(); !keys.empty()) return keys;
+    }
+    const bool lasts = !deadline || *deadline > clock_.monotonicMicroseconds();
+    if (lasts && onWait) onWait();
+    return inner_.waitForKeys(deadline);
+  }
+
+ private:
+  console::Terminal& inner_;
+  clocks::WallClock& clock_;
+};
+
+class TappedRun {
+ public:
+  explicit TappedRun(clocks::LocalDateTime start,
+                     clocks::RegionalSettings settings = referenceSettings())
+      : clock(start),
+        terminal(clock),
+        tap(terminal, clock),
+        console(tap, clock),
+        program(console, clock, std::move(settings)) {}
+
+  std::optional<app::Outcome> run() {
+    try {
+      return program.run();
+    } catch (const ScriptDone&) {
+      return std::nullopt;
+    }
+  }
+  const console::Screen& shown() const { return terminal.shown(); }
+
+  SimulatedClock clock;
+  VirtualTerminal terminal;
+  TerminalTap tap;
+  console::TextConsole console;
+  app::Program program;
+};
+
+}  // namespace testing_support
