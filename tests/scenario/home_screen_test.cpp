@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/console_screen_text.h"
+#include "tests/support/expected_rows.h"
 #include "tests/support/program_run.h"
 
 namespace {
@@ -19,26 +21,8 @@ namespace keys = testing_support::keys;
 // 22 December 2026 is a Tuesday.
 constexpr LocalDateTime morning{2026, 12, 22, 10, 59, 57, 0};
 
-// The foreground of each cell that holds a character, as a hex digit; blanks as blanks.
-std::string colourRow(const console::Screen& screen, int row) {
-  std::string marks;
-  for (int column = 1; column <= console::screenColumns; ++column) {
-    const console::Cell& cell = screen.cell(row, column);
-    marks += cell.byte == ' ' ? ' ' : "0123456789abcdef"[cell.foreground];
-  }
-  marks.erase(marks.find_last_not_of(' ') + 1);
-  return marks;
-}
-
-// The colour marks of a text written in one colour: its characters marked, its blanks blank.
-std::string paint(std::string text, char colour) {
-  for (char& c : text) c = c == ' ' ? ' ' : colour;
-  return text;
-}
-
 // Row 22: the entries at columns 3, 30 and 60.
-const std::string menuRow =
-    "  F2 > Scroll" + std::string(16, ' ') + "F4 > Quiz" + std::string(21, ' ') + "F9 > Quit";
+const std::string menuRow = testing_support::menuRow(22).text;
 
 std::string clockField(const console::Screen& screen) { return screen.rowText(4).substr(57); }
 
@@ -46,32 +30,18 @@ TEST(HomeScreen, RowsColoursAndBlanksAsStartUpLeavesThem) {
   ProgramRun run(morning);
   run.terminal.wait(0.5);
   ASSERT_FALSE(run.run());
-  const console::Screen& screen = run.shown();
-
-  const std::vector<std::string> expected = {
-      "",
-      "",
-      "                         Orvelind Capitols/States",
-      "  December 22, 2026  Tuesday                             10:59:57 AM",
-      "",
-      "",
-      "                            (by Wendelmoor)",
-      "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-      menuRow,
-      "", "", "",
-  };
-  for (int row = 1; row <= console::screenRows; ++row) {
-    EXPECT_EQ(trimmedRow(screen, row), expected[row - 1]) << "row " << row << "\n"
-                                                           << screenDump(screen);
-  }
-  EXPECT_EQ(colourRow(screen, 3), paint(expected[2], 'f'));
-  EXPECT_EQ(colourRow(screen, 4), paint(expected[3].substr(0, 57), 'e') + paint("10:59:57 AM", 'f'));
-  EXPECT_EQ(colourRow(screen, 7), paint(expected[6], 'd'));
-  EXPECT_EQ(colourRow(screen, 22), paint(menuRow, 'f'));
+  namespace ts = testing_support;
+  ts::ScreenRows expected = {ts::blankRow(1), ts::blankRow(2), ts::titleRow(),
+                             ts::homeDateRow("December 22, 2026  Tuesday", "10:59:57 AM"),
+                             ts::blankRow(5), ts::blankRow(6), ts::creditRow()};
+  for (int row = 8; row <= 21; ++row) expected.push_back(ts::blankRow(row));
+  expected.push_back(ts::menuRow(22));
+  for (int row = 23; row <= 25; ++row) expected.push_back(ts::blankRow(row));
+  EXPECT_TRUE(ts::screenShows(run.shown(), expected));
+  EXPECT_TRUE(ts::backgroundsAllBlack(run.shown()));
   for (int row = 1; row <= console::screenRows; ++row) {
     for (int column = 1; column <= console::screenColumns; ++column) {
-      EXPECT_EQ(screen.cell(row, column).background, 0) << row << "," << column;
-      EXPECT_FALSE(screen.cell(row, column).blink) << row << "," << column;
+      EXPECT_FALSE(run.shown().cell(row, column).blink) << row << "," << column;
     }
   }
   // Where start-up and the first clock leave the console.
