@@ -45,10 +45,7 @@ ShownRow capital(const std::string& name, int column) {
   return {8, at(column, name), paint(at(column, name), 'f')};
 }
 
-const ShownRow prompt{
-    22, at(6, "Touch The Number For Correct State") + std::string(10, ' ') + "Touch 4 To Exit",
-    paint(at(6, "Touch The Number For Correct State") + std::string(10, ' ') + "Touch 4 To Exit",
-          'e')};
+const ShownRow prompt = ts::quizPrompt();
 
 ShownRow quizDateRow(const std::string& clock) {
   const std::string date = at(3, "December 22, 2026  Tuesday");

@@ -22,6 +22,8 @@ namespace {
 
 using clocks::LocalDateTime;
 using testing_support::at;
+using testing_support::blankRows;
+using testing_support::joined;
 using testing_support::paint;
 using testing_support::ProgramRun;
 using testing_support::screenShows;
@@ -45,17 +47,6 @@ ShownRow line(int row, int column, const std::string& text) {
 ShownRow sourceRow() {
   const std::string text = at(28, app::defaultRecipeSourceAddress);
   return {22, text, paint(text, 'f')};
-}
-
-ScreenRows blankRows(int first, int last) {
-  ScreenRows rows;
-  for (int row = first; row <= last; ++row) rows.push_back(ts::blankRow(row));
-  return rows;
-}
-
-ScreenRows joined(ScreenRows a, const ScreenRows& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST(DrinkShowcase, RecipeFourLineByLineEachCentredByItsOwnLength) {

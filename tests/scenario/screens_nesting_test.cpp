@@ -28,13 +28,9 @@ namespace ts = testing_support;
 
 constexpr LocalDateTime noon{2026, 12, 22, 12, 0, 0, 0};
 
-const ShownRow listHeadings{6, at(18, "States") + std::string(14, ' ') + "Capitals",
-                            at(18, "aaaaaa") + std::string(14, ' ') + "aaaaaaaa"};
-const ShownRow stopPrompt{22, at(4, "Stop Scrolling With Either ( E ) or ( S )"),
-                          paint(at(4, "Stop Scrolling With Either ( E ) or ( S )"), '9')};
-const std::string quizPromptText =
-    at(6, "Touch The Number For Correct State") + std::string(10, ' ') + "Touch 4 To Exit";
-const ShownRow quizPrompt{22, quizPromptText, paint(quizPromptText, 'e')};
+const ShownRow listHeadings = ts::listHeadings();
+const ShownRow stopPrompt = ts::stopPrompt();
+const ShownRow quizPrompt = ts::quizPrompt();
 
 TEST(Nesting, F4InsideTheListGivesTheQuizTheWholeScreen) {
   ProgramRun run(noon);

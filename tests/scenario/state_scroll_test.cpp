@@ -17,6 +17,7 @@ namespace {
 using clocks::LocalDateTime;
 using console::KeyPress;
 using testing_support::at;
+using testing_support::joined;
 using testing_support::paint;
 using testing_support::ProgramRun;
 using testing_support::recordRow;
@@ -37,12 +38,9 @@ double waitEnds(int n) {
   return static_cast<double>(console::tickStart(f2Tick + 18 * n)) / 1e6;
 }
 
-const ShownRow headings{6, at(18, "States") + std::string(14, ' ') + "Capitals",
-                        at(18, "aaaaaa") + std::string(14, ' ') + "aaaaaaaa"};
-const ShownRow stopPrompt{22, at(4, "Stop Scrolling With Either ( E ) or ( S )"),
-                          paint(at(4, "Stop Scrolling With Either ( E ) or ( S )"), '9')};
-const ShownRow continuePrompt{22, at(5, "Touch C key to continue"),
-                              paint(at(5, "Touch C key to continue"), 'f')};
+const ShownRow headings = ts::listHeadings();
+const ShownRow stopPrompt = ts::stopPrompt();
+const ShownRow continuePrompt = ts::continuePrompt();
 
 const std::vector<std::pair<std::string, std::string>> firstRecords = {
     {"Alabama", "Montgomery"}, {"Alaska", "Juneau"}, {"Arizona", "Phoenix"},
@@ -62,11 +60,6 @@ ScreenRows firstRecordsShown(int n) {
   }
   for (int row = 7 + n; row <= 21; ++row) rows.push_back(ts::blankRow(row));
   return rows;
-}
-
-ScreenRows joined(ScreenRows a, const ScreenRows& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
 }
 
 TEST(StateScroll, ListsEveryRecordOnePerWaitAndEndsWithTheLastFourteen) {

@@ -56,4 +56,36 @@ inline ShownRow recordRow(int row, const std::string& state, const std::string& 
 
 inline ShownRow blankRow(int row) { return {row, "", ""}; }
 
+inline ScreenRows blankRows(int first, int last) {
+  ScreenRows rows;
+  for (int row = first; row <= last; ++row) rows.push_back(blankRow(row));
+  return rows;
+}
+
+inline ScreenRows joined(ScreenRows a, const ScreenRows& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The list's heading on row 6, in light green, and its two prompts on row 22.
+inline ShownRow listHeadings() {
+  const std::string text = at(18, "States") + std::string(14, ' ') + "Capitals";
+  return {6, text, paint(text, 'a')};
+}
+inline ShownRow stopPrompt() {
+  const std::string text = at(4, "Stop Scrolling With Either ( E ) or ( S )");
+  return {22, text, paint(text, '9')};
+}
+inline ShownRow continuePrompt() {
+  const std::string text = at(5, "Touch C key to continue");
+  return {22, text, paint(text, 'f')};
+}
+
+// The quiz's prompt on row 22, in yellow.
+inline ShownRow quizPrompt() {
+  const std::string text =
+      at(6, "Touch The Number For Correct State") + std::string(10, ' ') + "Touch 4 To Exit";
+  return {22, text, paint(text, 'e')};
+}
+
 }  // namespace testing_support
