@@ -110,13 +110,13 @@ TEST(ScreensE2e, ADrinkAppearsWithinTenSecondsWithTheMenuMovedUp) {
   ASSERT_TRUE(session.waitUntil(
       [&] {
         return session.rowText(6).find(" (Drink)") != std::string::npos &&
+               session.text(22, 28, 8) == "https://" &&
                testing_support::screenShows(session, {{21, menuText, paint(menuText, 'f')}});
       },
       10s))
       << session.screenDump();
   EXPECT_TRUE(session.cell(6, 38).foreground.isIndex(227));  // the name in yellow
   EXPECT_EQ(session.text(22, 1, 27), std::string(27, ' '));
-  EXPECT_EQ(session.text(22, 28, 8), "https://");
   EXPECT_TRUE(session.running());
 }
 
