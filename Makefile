@@ -5,7 +5,10 @@ TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev
 # Warnings are errors in CI.
 CMAKE_FLAGS = -G Ninja $(if $(CI),-DORVELIND_WERROR=ON)
 
-.PHONY: run test build packages-run packages-test bench clean
+FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
+FUZZ_SECONDS ?= 20
+
+.PHONY: run test build packages-run packages-test bench sanitize fuzz clean
 
 run: packages-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
@@ -23,6 +26,24 @@ bench: packages-test
 	cmake --build $(BUILD)
 	sh bench/run
 
+# The unit and scenario tests (the 48-hour soak among them) under AddressSanitizer and
+# UndefinedBehaviorSanitizer; any finding fails the run.
+sanitize: packages-test
+	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DORVELIND_SANITIZE=ON -DORVELIND_TESTS=ON >/dev/null
+	cmake --build $(BUILD)-sanitize --target orvelind_tests
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  $(BUILD)-sanitize/tests/orvelind_tests --gtest_brief=1
+
+# The key decoder under libFuzzer for FUZZ_SECONDS, from the seed corpus of real sequences.
+fuzz:
+	@sh tools/ensure-packages $(FUZZ_PACKAGES)
+	cmake -S . -B $(BUILD)-fuzz $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DORVELIND_FUZZ=ON \
+	  -DORVELIND_TESTS=OFF >/dev/null
+	cmake --build $(BUILD)-fuzz --target key_decoder_fuzz
+	mkdir -p $(BUILD)-fuzz/corpus
+	$(BUILD)-fuzz/tests/fuzz/key_decoder_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
+	  -rss_limit_mb=512 -print_final_stats=1 $(BUILD)-fuzz/corpus tests/fuzz/corpus/key_decoder
+
 packages-run:
 	@sh tools/ensure-packages $(RUN_PACKAGES)
 
@@ -30,4 +51,4 @@ packages-test:
 	@sh tools/ensure-packages $(TEST_PACKAGES)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

@@ -37,6 +37,7 @@
 
 #include "console/terminal/cp437.h"
 #include "console/terminal/palette.h"
+#include "console/terminal/size_notice.h"
 #include "console/terminal/terminfo_keys.h"
 #include "console/terminal/tty_input.h"
 
@@ -188,11 +189,7 @@ void CursesTerminal::State::drawRow(int row) {
 }
 
 void CursesTerminal::State::showNotice() {
-  const std::string size = std::to_string(COLS) + "x" + std::to_string(LINES);
-  std::string notice = "Please enlarge the terminal to at least 80x25 (it is now " + size + ").";
-  const auto width = static_cast<std::size_t>(std::max(COLS, 1));
-  if (notice.size() > width) notice = "Please enlarge to 80x25 (now " + size + ").";
-  if (notice.size() > width) notice.resize(width);
+  const std::string notice = sizeNotice(COLS, LINES);
   mvwaddnstr(stdscr, 0, 0, notice.c_str(), static_cast<int>(notice.size()));
 }
 
@@ -217,25 +214,36 @@ void CursesTerminal::State::adoptTerminalSize() {
 }
 
 void CursesTerminal::State::handleSignals() {
-  const TerminalSignals::Drained drained = signals.drain();
-  if (drained.ending != 0) throw TerminalSignalled{drained.ending};
-  if (drained.stopRequested) {
-    suspend();
-  } else if (drained.resized) {
+  bool redraw = false;
+  for (;;) {
+    const TerminalSignals::Drained drained = signals.drain();
+    if (drained.ending != 0) throw TerminalSignalled{drained.ending};
+    if (drained.stopRequested) {
+      suspend();
+      redraw = true;
+      continue;  // the SIGCONT that resumed it is in the pipe now
+    }
+    if (drained.continued && !isendwin()) {
+      // Stopped from outside: the shell may have put its own modes back and written on the
+      // screen. Leaving and entering again sets every mode anew.
+      endwin();
+    }
+    redraw = redraw || drained.continued || drained.resized;
+    break;
+  }
+  if (redraw) {
     adoptTerminalSize();
-    redrawAll();
+    redrawAll();  // the first refresh after endwin puts the program's modes back
   }
 }
 
-// Stops the program the way the shell expects, with the terminal given back meanwhile; after
-// SIGCONT it takes the terminal again and draws the whole grid.
+// Stops the program the way the shell expects, with the terminal given back meanwhile; once
+// continued, handleSignals takes the terminal again and draws the whole grid.
 void CursesTerminal::State::suspend() {
   if (!signals.suspendAllowed()) return;
   endwin();
   if (signals.haveOriginalModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, &signals.originalModes());
   signals.stopProcess();
-  adoptTerminalSize();
-  redrawAll();  // the first refresh after endwin puts the program's modes back
 }
 
 // What the terminal has sent, up to the end of the last read; a Ctrl+Z among it suspends the
@@ -246,7 +254,10 @@ void CursesTerminal::State::readInput(std::vector<KeyPress>& keys) {
     // End of input or an error: the terminal went away, as when it hangs up.
     if (got.ended) throw TerminalSignalled{SIGHUP};
     keys.insert(keys.end(), got.keys.begin(), got.keys.end());
-    if (got.suspend) suspend();
+    if (got.suspend) {
+      suspend();
+      handleSignals();  // takes the terminal back
+    }
   } while (input.hasUnread());
 }
 
@@ -267,6 +278,10 @@ CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_uniq
   // Before newterm, so ncurses finds handlers in place and installs none of its own.
   s.signals.install();
 
+  // The size is the terminal device's: LINES and COLUMNS left in the environment by another
+  // program or a shell would give a jumbled grid or a false notice.
+  use_env(FALSE);
+  use_tioctl(TRUE);
   s.screen = newterm(nullptr, stdout, stdin);
   if (s.screen == nullptr || capabilityString("cup").empty()) {
     const char* term = std::getenv("TERM");

@@ -5,7 +5,8 @@
 // Sequence grammar: CSI is ESC [ + parameter bytes 0x30-0x3F + intermediates 0x20-0x2F + one
 // final byte 0x40-0x7E; SS3 is ESC O + parameter bytes + one final byte. A byte outside that
 // grammar cuts the sequence short: the part before it is dropped (or read as Alt+[ / Alt+O when
-// nothing followed the bracket or the O) and the byte is read afresh.
+// nothing followed the bracket or the O) and the byte is read afresh. A sequence that reaches
+// sequenceLimit bytes without its final byte is dropped there.
 
 #include "console/terminal/key_decoder.h"
 
@@ -22,6 +23,11 @@ namespace {
 using Extras = std::vector<std::pair<std::string, KeyPress>>;
 
 constexpr unsigned char esc = 0x1B;
+
+// No key's sequence is this long: bytes that would make a longer one are dropped as soon as
+// there are this many, so what is held stays small and a flood of parameter bytes costs no more
+// than any other input.
+constexpr std::size_t sequenceLimit = 40;
 
 // One decision at the front of the held bytes.
 struct Step {
@@ -312,7 +318,8 @@ Step csi(std::string_view held, bool final) {
     return {4, std::nullopt};
   }
   std::size_t i = 2;
-  while (i < size && isParameter(byteAt(held, i))) ++i;
+  while (i < size && i < sequenceLimit && isParameter(byteAt(held, i))) ++i;
+  if (i == sequenceLimit) return {i, std::nullopt};
   const std::string_view parameters = held.substr(2, i - 2);
   // rxvt ends its shifted keys with '$', which the grammar would read as an intermediate.
   if (i < size && held[i] == '$' && !parameters.empty() &&
@@ -321,7 +328,8 @@ Step csi(std::string_view held, bool final) {
     return {i + 1, csiKey(parameters, {}, '$')};
   }
   const std::size_t intermediatesStart = i;
-  while (i < size && isIntermediate(byteAt(held, i))) ++i;
+  while (i < size && i < sequenceLimit && isIntermediate(byteAt(held, i))) ++i;
+  if (i == sequenceLimit) return {i, std::nullopt};
   if (i == size) return final ? Step{size, std::nullopt} : waitForMore;
   const unsigned char c = byteAt(held, i);
   if (!isFinal(c)) return i == 2 ? Step{2, extended(26)} : Step{i, std::nullopt};
@@ -369,7 +377,8 @@ std::optional<KeyPress> ss3Key(std::string_view parameters, unsigned char final)
 Step ss3(std::string_view held, bool final) {
   const std::size_t size = held.size();
   std::size_t i = 2;
-  while (i < size && isParameter(byteAt(held, i))) ++i;
+  while (i < size && i < sequenceLimit && isParameter(byteAt(held, i))) ++i;
+  if (i == sequenceLimit) return {i, std::nullopt};
   if (i == size) {
     if (!final) return waitForMore;
     return i == 2 ? Step{2, extended(24)} : Step{size, std::nullopt};  // Alt+O
@@ -458,6 +467,12 @@ std::vector<KeyPress> KeyDecoder::feed(std::string_view bytes, std::int64_t now)
   // More bytes of a sequence give the rest of it a full delay again.
   if (!bytes.empty() && waiting()) heldSince_ = now;
   return keys;
+}
+
+std::size_t KeyDecoder::heldLimit() const {
+  std::size_t longest = sequenceLimit;
+  for (const auto& entry : extra_) longest = std::max(longest, entry.first.size());
+  return 1 + longest;  // an Esc before it: Alt with that key
 }
 
 std::optional<std::int64_t> KeyDecoder::escapeDeadline() const {

@@ -17,6 +17,7 @@
 //  - Delete (127) reads as Backspace (8), as on the PC; UTF-8 text is taken back to code page 437
 //    where it has a byte there, and dropped otherwise.
 //  - A sequence it does not know is dropped whole, so its bytes never reach the program as keys.
+//  - It holds at most heldLimit bytes, whatever it is fed.
 
 #include <cstdint>
 #include <optional>
@@ -45,6 +46,10 @@ class KeyDecoder {
 
   // True while bytes are held to see whether more of an escape sequence follows.
   bool waiting() const { return !held_.empty(); }
+  std::size_t heldBytes() const { return held_.size(); }
+  // The most it ever holds: the longest sequence it waits to complete (Esc, Esc, then a sequence
+  // cut at its limit), or the longest of the terminal's own sequences.
+  std::size_t heldLimit() const;
 
   // When the held bytes will stand for themselves; nothing while none are held.
   std::optional<std::int64_t> escapeDeadline() const;

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <iterator>
+#include <vector>
 
 namespace console {
 namespace {
@@ -25,9 +27,32 @@ struct Shared {
 };
 Shared shared;
 
-// Signals that end the program: recorded, then thrown out of waitForKeys as TerminalSignalled.
-constexpr std::array<int, 4> endingSignals = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr std::array<int, 5> crashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Every signal whose default action ends the process is caught: the program must never end
+// with the terminal still raw, on the alternate screen, with its cursor hidden.
+//
+// Those that can be raised by the program's own faults (crash signals) cannot be returned from,
+// so they reset at once and re-raise. The others are recorded, then thrown out of waitForKeys as
+// TerminalSignalled; so are the real-time signals, SIGRTMIN to SIGRTMAX.
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+constexpr int endingSignals[] = {
+    SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+    SIGPROF, SIGXCPU, SIGXFSZ,   SIGPIPE,
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+};
+
+std::vector<int> allEndingSignals() {
+  std::vector<int> signals(std::begin(endingSignals), std::end(endingSignals));
+  for (int signo = SIGRTMIN; signo <= SIGRTMAX; ++signo) signals.push_back(signo);
+  return signals;
+}
 
 void recordSignal(int signo) {
   const int savedErrno = errno;
@@ -77,7 +102,7 @@ void TerminalSignals::setAction(int signo, void (*handler)(int), int flags) {
 }
 
 void TerminalSignals::install() {
-  for (const int signo : endingSignals) {
+  for (const int signo : allEndingSignals()) {
     struct sigaction old {};
     sigaction(signo, nullptr, &old);
     // A signal the program was started with ignored (nohup, a background job) stays ignored.
@@ -89,8 +114,10 @@ void TerminalSignals::install() {
   // Without job control nobody could continue a stopped program.
   suspendAllowed_ = oldStop.sa_handler != SIG_IGN;
   if (suspendAllowed_) setAction(SIGTSTP, recordSignal, SA_RESTART);
+  // However the program was stopped (Ctrl+Z, SIGSTOP, SIGTTIN, SIGTTOU), it learns of its return
+  // by SIGCONT; the shell may have changed the terminal meanwhile.
+  setAction(SIGCONT, recordSignal, SA_RESTART);
   setAction(SIGWINCH, recordSignal, SA_RESTART);
-  setAction(SIGPIPE, SIG_IGN, 0);
 }
 
 void TerminalSignals::setResetBytes(std::string_view bytes) {
@@ -141,6 +168,8 @@ TerminalSignals::Drained TerminalSignals::drain() {
         drained.resized = true;
       } else if (signo == SIGTSTP) {
         drained.stopRequested = true;
+      } else if (signo == SIGCONT) {
+        drained.continued = true;
       } else if (drained.ending == 0) {
         drained.ending = signo;
       }

@@ -17,8 +17,9 @@
 
 namespace console {
 
-// A termination signal (SIGTERM, SIGHUP, SIGINT sent by another process) arrived; thrown out of
-// waitForKeys so the program unwinds, restores the terminal and ends by that signal.
+// A signal whose default action ends the process arrived (SIGTERM, SIGHUP, SIGUSR1, ... sent by
+// another process); thrown out of waitForKeys so the program unwinds, restores the terminal and
+// ends by that signal.
 struct TerminalSignalled {
   int signal;
 };
@@ -47,6 +48,7 @@ class TerminalSignals {
   struct Drained {
     bool resized = false;
     bool stopRequested = false;
+    bool continued = false;  // after a stop of any kind
     int ending = 0;  // the first ending signal, 0 for none
   };
   Drained drain();

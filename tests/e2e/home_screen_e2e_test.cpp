@@ -12,7 +12,6 @@
 #include <chrono>
 #include <ctime>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,12 +54,26 @@ LocalTime localNow() {
   return {date.str(), parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec};
 }
 
-// The clock field: the 12-hour form without suffix, hour without a leading zero.
+// The clock field: the 12-hour form without suffix, hour without a leading zero ("h:mm:ss" or
+// "hh:mm:ss", hour 1-12). Read by hand: std::regex trips -Wmaybe-uninitialized in the
+// sanitizer build.
 std::optional<int> clockSecondOfHalfDay(const std::string& field) {
-  static const std::regex clock("^(1[0-2]|[1-9]):([0-5][0-9]):([0-5][0-9])$");
-  std::smatch parts;
-  if (!std::regex_match(field, parts, clock)) return std::nullopt;
-  return (std::stoi(parts[1]) % 12) * 3600 + std::stoi(parts[2]) * 60 + std::stoi(parts[3]);
+  const auto digit = [&](std::size_t i) { return field[i] >= '0' && field[i] <= '9'; };
+  const std::size_t hourLength = field.size() == 7 ? 1 : field.size() == 8 ? 2 : 0;
+  if (hourLength == 0 || field[hourLength] != ':' || field[hourLength + 3] != ':') {
+    return std::nullopt;
+  }
+  for (const std::size_t i : {std::size_t{0}, hourLength - 1, hourLength + 1, hourLength + 2,
+                              hourLength + 4, hourLength + 5}) {
+    if (!digit(i)) return std::nullopt;
+  }
+  const int hour = std::stoi(field.substr(0, hourLength));
+  const int minute = std::stoi(field.substr(hourLength + 1, 2));
+  const int second = std::stoi(field.substr(hourLength + 4, 2));
+  if (hour < 1 || hour > 12 || (hourLength == 2 && field[0] == '0') || minute > 59 || second > 59) {
+    return std::nullopt;
+  }
+  return (hour % 12) * 3600 + minute * 60 + second;
 }
 
 std::string clockField(const PtySession& session) {

@@ -15,6 +15,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,7 +23,10 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
@@ -77,6 +81,66 @@ std::vector<char*> pointersOf(std::vector<std::string>& texts) {
   for (auto& text : texts) pointers.push_back(text.data());
   pointers.push_back(nullptr);
   return pointers;
+}
+
+// As a shell starts a program: every signal at its default action, nothing blocked, no core
+// files from the signals that the tests send.
+void startAsFromAShell() {
+  for (int signo = 1; signo <= SIGRTMAX; ++signo) {
+    if (signo != SIGKILL && signo != SIGSTOP) signal(signo, SIG_DFL);
+  }
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+}
+
+// The built-in shell of PtyOptions::jobControl, in the child that holds the pty. It starts the
+// program as a job, reports the job's pid, and ends with the job's status (128 + signal for a
+// job ended by a signal).
+[[noreturn]] void runJobShell(char* const* argv, char* const* envp, int commands, int report) {
+  termios shellModes{};
+  tcgetattr(STDIN_FILENO, &shellModes);
+  // An interactive shell ignores these, so it can hand the terminal around.
+  for (const int signo : {SIGTTOU, SIGTTIN, SIGTSTP, SIGINT, SIGQUIT}) signal(signo, SIG_IGN);
+  const pid_t job = fork();
+  if (job < 0) _exit(127);
+  if (job == 0) {
+    setpgid(0, 0);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    close(commands);
+    close(report);
+    startAsFromAShell();
+    execve(argv[0], argv, envp);
+    _exit(127);
+  }
+  setpgid(job, job);
+  tcsetpgrp(STDIN_FILENO, job);
+  if (write(report, &job, sizeof job) != static_cast<ssize_t>(sizeof job)) _exit(127);
+  close(report);
+  for (;;) {
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) < 0) {
+      if (errno == EINTR) continue;
+      _exit(127);
+    }
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) _exit(128 + WTERMSIG(status));
+    if (!WIFSTOPPED(status)) continue;
+    // As a shell does when its job stops: the terminal and the shell's own modes back.
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &shellModes);
+    const char stopped[] = "\r\n[1]+  Stopped\r\n$ ";
+    if (write(STDOUT_FILENO, stopped, sizeof stopped - 1) < 0) _exit(127);
+    char command = 0;
+    if (read(commands, &command, 1) != 1) {
+      kill(-job, SIGKILL);  // the test has gone
+      _exit(127);
+    }
+    tcsetpgrp(STDIN_FILENO, job);
+    kill(-job, SIGCONT);
+  }
 }
 
 int openPidfd(pid_t pid) {
@@ -167,6 +231,13 @@ PtySession::PtySession(PtyOptions options) : rows_(options.rows), columns_(optio
   std::vector<char*> argumentPointers = pointersOf(arguments);
   std::vector<char*> environmentPointers = pointersOf(environment);
 
+  std::array<int, 2> commands{-1, -1};
+  std::array<int, 2> report{-1, -1};
+  if (options.jobControl && (pipe2(commands.data(), O_CLOEXEC) != 0 ||
+                             pipe2(report.data(), O_CLOEXEC) != 0)) {
+    throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+  }
+
   pid_ = fork();
   if (pid_ < 0) {
     const int error = errno;
@@ -179,18 +250,86 @@ PtySession::PtySession(PtyOptions options) : rows_(options.rows), columns_(optio
     // Child: its own session with the slave as controlling terminal and stdin/out/err.
     close(master_);
     if (login_tty(slave) != 0) _exit(127);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
+    if (options.jobControl) {
+      close(commands[1]);
+      close(report[0]);
+      runJobShell(argumentPointers.data(), environmentPointers.data(), commands[0], report[1]);
+    }
+    startAsFromAShell();
     execve(argumentPointers[0], argumentPointers.data(), environmentPointers.data());
     _exit(127);
   }
   close(slave);
   pidfd_ = openPidfd(pid_);
+  programPid_ = pid_;
+  if (options.jobControl) {
+    close(commands[0]);
+    close(report[1]);
+    jobControlWrite_ = commands[1];
+    pid_t job = -1;
+    if (read(report[0], &job, sizeof job) == static_cast<ssize_t>(sizeof job)) programPid_ = job;
+    close(report[0]);
+  }
+}
+
+bool PtySession::programStopped() const {
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(programPid_));
+  std::FILE* file = std::fopen(path, "r");
+  if (file == nullptr) return false;
+  char line[512] = {};
+  const bool got = std::fgets(line, sizeof line, file) != nullptr;
+  std::fclose(file);
+  // "pid (name) S ...": the state follows the name's closing parenthesis.
+  const char* close = got ? std::strrchr(line, ')') : nullptr;
+  return close != nullptr && close[1] == ' ' && (close[2] == 'T' || close[2] == 't');
+}
+
+bool PtySession::waitUntilProgramStopped(std::chrono::milliseconds deadline) {
+  const auto end = Clock::now() + deadline;
+  while (!programStopped()) {
+    if (!running()) return false;
+    const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+    if (remaining.count() <= 0) return false;
+    pump(std::min(remaining, exitPollSlice));
+  }
+  return true;
+}
+
+void PtySession::foreground() {
+  if (jobControlWrite_ < 0) throw std::logic_error("foreground() needs PtyOptions::jobControl");
+  const char command = 'f';
+  if (write(jobControlWrite_, &command, 1) != 1) throw std::runtime_error("the shell has gone");
+}
+
+void PtySession::resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  vterm_set_size(vterm_, rows, columns);
+  rows_ = rows;
+  columns_ = columns;
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+bool PtySession::penIsDefault() const {
+  VTermState* state = vterm_obtain_state(vterm_);
+  VTermValue value{};
+  for (const VTermAttr attr : {VTERM_ATTR_BOLD, VTERM_ATTR_UNDERLINE, VTERM_ATTR_ITALIC,
+                               VTERM_ATTR_BLINK, VTERM_ATTR_REVERSE}) {
+    vterm_state_get_penattr(state, attr, &value);
+    if (attr == VTERM_ATTR_UNDERLINE ? value.number != 0 : value.boolean != 0) return false;
+  }
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &value);
+  if (!VTERM_COLOR_IS_DEFAULT_FG(&value.color)) return false;
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &value);
+  return VTERM_COLOR_IS_DEFAULT_BG(&value.color);
 }
 
 PtySession::~PtySession() {
+  if (jobControlWrite_ >= 0) close(jobControlWrite_);
   if (running()) {
+    if (programPid_ != pid_ && programPid_ > 0) kill(-programPid_, SIGKILL);
     kill(pid_, SIGKILL);
     int status = 0;
     while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {

@@ -10,8 +10,15 @@
 // those calls a test reads one consistent snapshot of the screen.
 //
 // The session also records the terminal properties a full-screen program changes and must give
-// back (alternate screen, cursor visibility) and reads the pty's line modes, so a test can check
-// that the terminal is left as it was found. The destructor kills a child that is still running.
+// back (alternate screen, cursor visibility, the pen's colours) and reads the pty's line modes,
+// so a test can check that the terminal is left as it was found. The destructor kills a child
+// that is still running.
+//
+// Job control: by default the program is the session leader of the pty, whose process group the
+// kernel treats as orphaned, so a stop by SIGTSTP is discarded (SIGSTOP still stops it). With
+// PtyOptions::jobControl the program runs as a job of a small built-in shell instead, as under a
+// user's shell: in its own foreground process group; when it stops, the shell takes the terminal
+// back, puts the line modes it found back, writes "[1]+  Stopped" and waits for foreground().
 #pragma once
 
 #include <sys/types.h>
@@ -62,6 +69,7 @@ struct PtyOptions {
   int columns = 80;
   std::optional<std::string> timeZone;  // TZ for the child; none leaves it unset
   std::vector<std::pair<std::string, std::string>> extraEnvironment;
+  bool jobControl = false;  // run the program as a job of a small shell (see above)
 };
 
 class PtySession {
@@ -90,7 +98,19 @@ class PtySession {
   std::optional<int> waitForExit(std::chrono::milliseconds deadline = defaultDeadline);
 
   bool running() const { return !exitStatus_.has_value(); }
+  // The child's pid, and the program's: the same unless the program runs under job control.
   pid_t pid() const { return pid_; }
+  pid_t programPid() const { return programPid_; }
+
+  // Whether the program is stopped now, and a wait for it (signals leave no output to pump).
+  bool programStopped() const;
+  bool waitUntilProgramStopped(std::chrono::milliseconds deadline = defaultDeadline);
+  // Under job control: gives the stopped job the terminal again and continues it, as fg does.
+  void foreground();
+
+  // A new terminal size: the pty's (the foreground process group gets SIGWINCH) and the
+  // emulator's.
+  void resize(int rows, int columns);
 
   // Screen reading; row 1-rows, column 1-columns.
   Cell cell(int row, int column) const;
@@ -103,6 +123,8 @@ class PtySession {
 
   bool alternateScreen() const { return alternateScreen_; }
   bool cursorVisible() const { return cursorVisible_; }
+  // The pen the next text would be written with has the default colours and no attributes.
+  bool penIsDefault() const;
 
   // The pty's line modes now, and as they were before the program started.
   termios lineModes() const;
@@ -120,6 +142,8 @@ class PtySession {
   int master_ = -1;
   int pidfd_ = -1;  // readable when the child ends; -1 where the kernel has none
   pid_t pid_ = -1;
+  pid_t programPid_ = -1;
+  int jobControlWrite_ = -1;  // the built-in shell's command pipe
   bool outputEnded_ = false;
   std::optional<int> exitStatus_;
   termios initialLineModes_{};

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -283,6 +284,32 @@ TEST(KeyDecoder, EachFurtherByteOfASequenceGivesTheRestAFullDelay) {
   EXPECT_TRUE(decoder.expire(escapeDelayMicroseconds).empty());
   EXPECT_EQ(decoder.escapeDeadline(), 20'000 + escapeDelayMicroseconds);
   EXPECT_EQ(decoder.expire(20'000 + escapeDelayMicroseconds), Keys{ext(26)});  // Alt+[
+}
+
+TEST(KeyDecoder, AFloodOfParameterBytesIsCutAtTheLimitAndHoldsLittle) {
+  const std::string flood = "\033[" + std::string(1000, '1') + "~a";
+  Keys whole;
+  {
+    KeyDecoder decoder;
+    whole = decoder.feed(flood, 0);
+    EXPECT_FALSE(decoder.waiting());
+  }
+  Keys byteByByte;
+  KeyDecoder decoder;
+  std::size_t mostHeld = 0;
+  for (const char c : flood) {
+    const Keys keys = decoder.feed(std::string(1, c), 0);
+    byteByByte.insert(byteByByte.end(), keys.begin(), keys.end());
+    mostHeld = std::max(mostHeld, decoder.heldBytes());
+  }
+  EXPECT_EQ(byteByByte, whole);
+  EXPECT_LE(mostHeld, decoder.heldLimit());
+  EXPECT_LE(decoder.heldLimit(), 64u);
+  // The cut-off part is dropped; what follows it is only digits, a tilde and the a.
+  ASSERT_GE(whole.size(), 2u);
+  EXPECT_LT(whole.size(), 1000u);
+  EXPECT_EQ(whole.back(), ord('a'));
+  EXPECT_EQ(whole[whole.size() - 2], ord('~'));
 }
 
 TEST(KeyDecoder, KeysBeforeAPartialSequenceComeOutAtOnce) {

@@ -1,0 +1,102 @@
+#pragma once
+// What the end-to-end tests of the terminal's trust check again and again: the home screen shown
+// whole where the grid sits, the program holding the terminal as a full screen, and the terminal
+// given back exactly as it was found.
+
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <cstring>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "tests/support/pty_harness.h"
+
+namespace terminal_state {
+
+using testing_support::PtySession;
+
+// The grid's top-left cell on a terminal of that size, counted from 1.
+struct Origin {
+  int row = 1;
+  int column = 1;
+};
+inline Origin gridOrigin(const PtySession& session) {
+  return {(session.rows() - 25) / 2 + 1, (session.columns() - 80) / 2 + 1};
+}
+
+// The home screen's fixed texts and a clock, at the grid's place, and nothing outside the grid.
+inline bool homeScreenShown(const PtySession& session) {
+  if (session.rows() < 25 || session.columns() < 80) return false;
+  const Origin o = gridOrigin(session);
+  const std::string clockStart = session.text(o.row + 3, o.column + 57, 1);
+  if (session.text(o.row + 2, o.column + 25, 24) != "Orvelind Capitols/States" ||
+      session.text(o.row + 21, o.column + 59, 9) != "F9 > Quit" || clockStart < "1" ||
+      clockStart > "9") {
+    return false;
+  }
+  for (int row = 1; row <= session.rows(); ++row) {
+    for (int column = 1; column <= session.columns(); ++column) {
+      const bool inGrid =
+          row >= o.row && row < o.row + 25 && column >= o.column && column < o.column + 80;
+      if (!inGrid && session.cell(row, column).character != U' ') return false;
+    }
+  }
+  return true;
+}
+
+inline std::optional<int> rowContaining(const PtySession& session, const std::string& text) {
+  for (int row = 1; row <= session.rows(); ++row) {
+    if (session.rowText(row).find(text) != std::string::npos) return row;
+  }
+  return std::nullopt;
+}
+
+inline bool rawModes(const termios& modes) {
+  return (modes.c_lflag & (ECHO | ICANON | ISIG | IEXTEN)) == 0 && (modes.c_iflag & IXON) == 0;
+}
+
+// What differs between two sets of line modes, as stty would name the groups; empty if none.
+inline std::string modeDifferences(const termios& before, const termios& after) {
+  std::ostringstream out;
+  if (before.c_iflag != after.c_iflag)
+    out << "input flags " << std::hex << before.c_iflag << " -> " << after.c_iflag << std::dec
+        << "; ";
+  if (before.c_oflag != after.c_oflag)
+    out << "output flags " << std::hex << before.c_oflag << " -> " << after.c_oflag << std::dec
+        << "; ";
+  if (before.c_cflag != after.c_cflag)
+    out << "control flags " << std::hex << before.c_cflag << " -> " << after.c_cflag << std::dec
+        << "; ";
+  if (before.c_lflag != after.c_lflag)
+    out << "local flags " << std::hex << before.c_lflag << " -> " << after.c_lflag << std::dec
+        << "; ";
+  for (std::size_t i = 0; i < NCCS; ++i) {
+    if (before.c_cc[i] != after.c_cc[i]) out << "control character " << i << "; ";
+  }
+  if (cfgetispeed(&before) != cfgetispeed(&after) || cfgetospeed(&before) != cfgetospeed(&after)) {
+    out << "speed; ";
+  }
+  return out.str();
+}
+
+// Waits for the home screen and checks that the program holds the terminal as a full screen.
+inline void expectHomeScreenInFullScreenMode(PtySession& session) {
+  ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
+  EXPECT_TRUE(session.alternateScreen());
+  EXPECT_FALSE(session.cursorVisible());
+  EXPECT_TRUE(rawModes(session.lineModes()));
+}
+
+// The program ended with that status and left the terminal exactly as it found it: the same line
+// modes (stty -g would print the same), the main screen, the cursor shown, colours reset.
+inline void expectEndedWithTerminalAsFound(PtySession& session, int status) {
+  EXPECT_EQ(session.waitForExit(), status) << session.screenDump();
+  EXPECT_EQ(modeDifferences(session.initialLineModes(), session.lineModes()), "");
+  EXPECT_FALSE(session.alternateScreen());
+  EXPECT_TRUE(session.cursorVisible());
+  EXPECT_TRUE(session.penIsDefault());
+}
+
+}  // namespace terminal_state
