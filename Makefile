@@ -27,15 +27,12 @@ bench: packages-test
 	sh bench/run
 
 # The unit and scenario tests (the 48-hour soak among them) under AddressSanitizer and
-# UndefinedBehaviorSanitizer; any finding fails the run. Left out: the quiz start-over test's
-# limit in bytes of stack, which holds for the plain build's frames, not the sanitizer's larger
-# ones (it runs in `make test`).
-SANITIZE_SKIP = Nesting.StartingTheQuizOverKeepsTheStackAsDeepAsOnce
+# UndefinedBehaviorSanitizer; any finding fails the run.
 sanitize: packages-test
 	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DORVELIND_SANITIZE=ON -DORVELIND_TESTS=ON >/dev/null
 	cmake --build $(BUILD)-sanitize --target orvelind_tests
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  $(BUILD)-sanitize/tests/orvelind_tests --gtest_brief=1 --gtest_filter=-$(SANITIZE_SKIP)
+	  $(BUILD)-sanitize/tests/orvelind_tests --gtest_brief=1
 
 # The key decoder under libFuzzer for FUZZ_SECONDS, from the seed corpus of real sequences.
 fuzz:

@@ -94,14 +94,14 @@ class StartOverForcer final : public console::Terminal {
     // A look at the input without waiting is no wait.
     if (deadline && *deadline <= clock_.monotonicMicroseconds()) return inner_.waitForKeys(deadline);
     const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    if (waits_ == 0) first_ = here;
     deepest_ = std::min(deepest_, here);
-    ++waits_;
+    if (++waits_ == earlyWaits) deepestEarly_ = deepest_;
     random_.setState(repeating_);
     return inner_.waitForKeys(deadline);
   }
-  // How much deeper than the first wait the deepest wait was.
-  std::uintptr_t growth() const { return first_ - deepest_; }
+  // How much deeper the deepest wait of the whole run was than the deepest of the first ten
+  // questions (whose start-overs a loop and a recursion alike have already made).
+  std::uintptr_t growth() const { return deepestEarly_ - deepest_; }
   int waits() const { return waits_; }
 
  private:
@@ -116,7 +116,8 @@ class StartOverForcer final : public console::Terminal {
   clocks::WallClock& clock_;
   runtime::RandomGenerator& random_;
   const std::uint32_t repeating_;
-  std::uintptr_t first_ = 0;
+  static constexpr int earlyWaits = 30;
+  std::uintptr_t deepestEarly_ = 0;
   std::uintptr_t deepest_ = UINTPTR_MAX;
   int waits_ = 0;
 };
@@ -142,7 +143,7 @@ TEST(Nesting, StartingTheQuizOverKeepsTheStackAsDeepAsOnce) {
   terminal.wait(0.01).press(keys::f(4)).wait(5 * 3600);
   EXPECT_THROW(program.run(), ts::ScriptDone);
   EXPECT_GT(forcer.waits(), 3 * 1200);
-  EXPECT_LT(forcer.growth(), 1024u) << "deeper by " << forcer.growth() << " bytes";
+  EXPECT_EQ(forcer.growth(), 0u) << "deeper by " << forcer.growth() << " bytes";
 }
 
 }  // namespace
