@@ -1,10 +1,14 @@
 // The program on the real terminal and the real clock: sets the locale, reads the regional
 // settings once, runs the program and gives the terminal back before the exit status.
+//
+// The program itself takes no command line. Only --help and --version are answered, on standard
+// output and before anything touches the terminal; any other argument is a usage error (status 2).
 
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include "app/program.h"
 #include "clock/regional_settings.h"
@@ -12,7 +16,50 @@
 #include "console/terminal/curses_terminal.h"
 #include "console/text_console.h"
 
-int main() {
+#ifndef ORVELIND_VERSION
+#define ORVELIND_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr const char* helpText =
+    "Usage: orvelind [--help | --version]\n"
+    "A full-screen learning toy about the fifty US states and their capitals.\n"
+    "Run it without arguments in a terminal of at least 80x25.\n"
+    "\n"
+    "Home screen: F2 the list of states, F4 the capital quiz, F9 or Esc quit.\n"
+    "The list: E or S stops it, then C goes back to the home screen.\n"
+    "The quiz: any key shows the answer at once, 4 goes back to the home screen.\n"
+    "Anywhere: Ctrl+C break, Ctrl+S pause, Ctrl+Z suspend.\n"
+    "\n"
+    "More in orvelind(6).\n";
+
+constexpr const char* versionText = "orvelind (Orvelind Capitols/States) " ORVELIND_VERSION "\n";
+
+// The answer to the command line, when there is one: the exit status once it has been given.
+std::optional<int> answerArguments(int argc, char** argv) {
+  if (argc < 2) return std::nullopt;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (argument != "--help" && argument != "--version") {
+      std::fprintf(stderr, "orvelind: unknown argument '%s' (try 'orvelind --help')\n", argv[i]);
+      return 2;
+    }
+  }
+  const bool help = std::string_view(argv[1]) == "--help";
+  std::fputs(help ? helpText : versionText, stdout);
+  // An answer that never arrived (a closed pipe, a full disk) is a failure, as for any command.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "orvelind: cannot write the %s\n", help ? "help" : "version");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const std::optional<int> answered = answerArguments(argc, argv)) return *answered;
   std::setlocale(LC_ALL, "");
   const clocks::RegionalSettings settings = clocks::readRegionalSettings();
   clocks::SystemClock clock;
