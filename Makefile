@@ -1,14 +1,16 @@
 # The two commands: `make run` builds and starts the program, `make test` builds and runs every test.
+# `make install PREFIX=...` (default /usr/local; DESTDIR is honoured) puts in the program and its manual page.
 BUILD ?= build
+PREFIX ?= /usr/local
 RUN_PACKAGES = cmake ninja-build g++ make pkg-config libncurses-dev
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev groff-base
 # Warnings are errors in CI.
 CMAKE_FLAGS = -G Ninja $(if $(CI),-DORVELIND_WERROR=ON)
 
 FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test build packages-run packages-test bench sanitize fuzz clean
+.PHONY: run test build packages-run packages-test install bench sanitize fuzz clean
 
 run: packages-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
@@ -19,6 +21,11 @@ test: packages-test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
 	cmake --build $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j4
+
+install: packages-run
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
+	cmake --build $(BUILD) --target orvelind
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 bench: packages-test
 	sh tools/ensure-packages libbenchmark-dev

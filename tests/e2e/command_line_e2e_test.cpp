@@ -70,7 +70,8 @@ TEST(CommandLineE2e, VersionIsOneLineWithTheProgramsNameAndNumber) {
   ASSERT_EQ(result.status, 0) << describe(result);
   EXPECT_EQ(result.errors, "");
   EXPECT_TRUE(std::regex_match(
-      result.output, std::regex(R"(orvelind \(Orvelind Capitols/States\) [0-9]+\.[0-9]+\.[0-9]+\n)")))
+      result.output,
+      std::regex(R"(orvelind \(Orvelind Capitols/States\) [0-9]+\.[0-9]+\.[0-9]+\n)")))
       << result.output;
 }
 

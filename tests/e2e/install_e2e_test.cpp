@@ -1,0 +1,136 @@
+// The program as a user installs it: `cmake --install` into a fresh prefix puts the binary in
+// bin/ and the manual page in share/man/man6/, and the installed binary runs from any folder
+// with nothing beside it. The manual page itself renders without a single warning.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/command_run.h"
+#include "tests/support/pty_harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::CommandOptions;
+using testing_support::CommandResult;
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using testing_support::runCommand;
+
+const fs::path manualPage = fs::path(ORVELIND_SOURCE_DIR) / "doc" / "orvelind.6";
+
+std::string describe(const CommandResult& result) {
+  return "status " + (result.status ? std::to_string(*result.status) : std::string("none")) +
+         "\nstdout:\n" + result.output + "\nstderr:\n" + result.errors;
+}
+
+std::string contentsOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+CommandResult versionOf(const std::string& binary, const std::string& folder) {
+  CommandOptions options;
+  options.argv = {binary, "--version"};
+  options.workingDirectory = folder;
+  return runCommand(options);
+}
+
+// A prefix of its own under the test's temporary folder, removed again at the end.
+class InstallE2e : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(testing::TempDir()) / "orvelind-prefix-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    prefix_ = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    if (!prefix_.empty()) fs::remove_all(prefix_, ignored);
+  }
+  CommandResult install() const {
+    CommandOptions options;
+    options.argv = {ORVELIND_CMAKE, "--install", ORVELIND_BUILD_DIR, "--prefix", prefix_.string()};
+    return runCommand(options, std::chrono::seconds(60));
+  }
+  fs::path prefix_;
+};
+
+TEST_F(InstallE2e, PutsTheProgramInBinAndItsManualPageInSectionSix) {
+  const CommandResult installed = install();
+  ASSERT_EQ(installed.status, 0) << describe(installed);
+
+  const fs::path binary = prefix_ / "bin" / "orvelind";
+  ASSERT_TRUE(fs::is_regular_file(binary)) << installed.output;
+  EXPECT_EQ(access(binary.c_str(), X_OK), 0) << "the installed program is not executable";
+  const fs::path page = prefix_ / "share" / "man" / "man6" / "orvelind.6";
+  ASSERT_TRUE(fs::is_regular_file(page)) << installed.output;
+  EXPECT_EQ(contentsOf(page), contentsOf(manualPage));
+  struct stat pageStat {};
+  ASSERT_EQ(stat(page.c_str(), &pageStat), 0);
+  EXPECT_NE(pageStat.st_mode & S_IROTH, 0u) << "every user must be able to read the manual page";
+
+  // Nothing else: the program needs no data files.
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(prefix_))
+    files += entry.is_regular_file();
+  EXPECT_EQ(files, 2);
+}
+
+TEST_F(InstallE2e, TheInstalledProgramRunsFromAnyFolder) {
+  const CommandResult installed = install();
+  ASSERT_EQ(installed.status, 0) << describe(installed);
+  const std::string binary = (prefix_ / "bin" / "orvelind").string();
+
+  const CommandResult built = versionOf(ORVELIND_BINARY, ".");
+  ASSERT_EQ(built.status, 0) << describe(built);
+  for (const std::string& folder : {std::string("/"), testing::TempDir()}) {
+    const CommandResult answer = versionOf(binary, folder);
+    EXPECT_EQ(answer.status, 0) << folder << "\n" << describe(answer);
+    EXPECT_EQ(answer.output, built.output) << folder;
+  }
+
+  // The whole program, started from the root folder: its home screen, then Esc.
+  const fs::path testFolder = fs::current_path();
+  fs::current_path("/");
+  PtyOptions options;
+  options.argv = {binary};
+  PtySession session(options);
+  fs::current_path(testFolder);
+  ASSERT_TRUE(session.waitUntil([&] {
+    return session.text(3, 26, 24) == "Orvelind Capitols/States" &&
+           session.text(22, 60, 9) == "F9 > Quit";
+  })) << session.screenDump();
+  session.sendKeys("\x1b");
+  EXPECT_EQ(session.waitForExit(), 0) << session.screenDump();
+}
+
+TEST(ManualPageE2e, RendersWithoutWarnings) {
+  CommandOptions options;
+  options.argv = {"groff", "-ww", "-man", "-z", manualPage.string()};
+  const CommandResult rendered = runCommand(options);
+  ASSERT_NE(rendered.status, 127) << "groff is missing (Debian package groff-base)";
+  EXPECT_EQ(rendered.status, 0) << describe(rendered);
+  EXPECT_EQ(rendered.errors, "");
+}
+
+TEST(ManualPageE2e, NamesTheVersionThatTheProgramReports) {
+  static const std::regex titleLine(R"re(\n\.TH ORVELIND 6 \S+ "orvelind ([0-9.]+)")re");
+  std::smatch title;
+  const std::string page = contentsOf(manualPage);
+  ASSERT_TRUE(std::regex_search(page, title, titleLine)) << "no .TH line with the version";
+  const CommandResult version = versionOf(ORVELIND_BINARY, ".");
+  ASSERT_EQ(version.status, 0) << describe(version);
+  EXPECT_EQ(version.output, "orvelind (Orvelind Capitols/States) " + title[1].str() + "\n");
+}
+
+}  // namespace
