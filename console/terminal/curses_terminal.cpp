@@ -5,8 +5,9 @@
 // Rules:
 //  - ncurses only draws. Keys are read from fd 0 by TtyInput (poll, read, KeyDecoder), so ncurses
 //    never reads input (no keypad, typeahead off).
-//  - Every cell goes out as its code page 437 glyph through the wide API; a content byte is never
-//    written raw, so it can never become a control sequence.
+//  - Every cell goes out as its code page 437 glyph through the wide API, or as an ASCII stand-in
+//    where the locale's character set lacks the glyph; a content byte is never written raw, so it
+//    can never become a control sequence.
 //  - A frame copies only the rows the Screen marks as changed; ncurses then sends only the cells
 //    that differ. A frame with nothing changed makes no call at all.
 //  - The terminal keeps its own copy of the grid, so a resize or a return from suspension redraws
@@ -16,7 +17,6 @@
 
 #include "console/terminal/curses_terminal.h"
 
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,6 +24,8 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cctype>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdint>
@@ -35,7 +37,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/terminal/cp437.h"
+#include "console/terminal/glyph_stand_in.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/size_notice.h"
 #include "console/terminal/terminfo_keys.h"
@@ -71,8 +73,34 @@ std::string withoutPadding(std::string text) {
   return text;
 }
 
-bool localeIsUtf8() {
-  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+// A UTF-8 locale named in the environment but missing from the system (never generated) leaves
+// the C locale, whose ASCII would hide every glyph; the terminal still reads UTF-8, as the name
+// says, so the character type becomes C.UTF-8.
+void adoptMissingUtf8Locale() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  if (current == nullptr ||
+      (std::strcmp(current, "C") != 0 && std::strcmp(current, "POSIX") != 0)) {
+    return;
+  }
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* name = std::getenv(variable);
+    if (name == nullptr || *name == '\0') continue;
+    std::string lower(name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos) {
+      std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    return;  // the first one set is the one that counts
+  }
+}
+
+// Whether the locale's character set has the character and draws it in one cell.
+bool localeShows(char32_t character) {
+  const auto wide = static_cast<wchar_t>(character);
+  std::array<char, MB_LEN_MAX> bytes{};
+  std::mbstate_t state{};
+  return std::wcrtomb(bytes.data(), wide, &state) != static_cast<std::size_t>(-1) &&
+         wcwidth(wide) == 1;
 }
 
 }  // namespace
@@ -94,6 +122,7 @@ struct CursesTerminal::State {
   };
   std::vector<MadePair> madePairs;
   std::array<wchar_t, 256> glyphs{};
+  attr_t blinkAttribute = A_BLINK;  // reverse video where the terminal cannot blink
 
   // The grid as last presented, and whether the terminal must be drawn anew from it.
   std::array<std::array<Cell, screenColumns>, screenRows> grid{};
@@ -101,7 +130,7 @@ struct CursesTerminal::State {
 
   // Start-up.
   void setUpColors();
-  void setUpGlyphs(bool utf8);
+  void setUpGlyphs();
   void setUpKeys();
   void captureReset();
 
@@ -125,16 +154,15 @@ void CursesTerminal::State::setUpColors() {
   depth = colorDepthOf(COLORS);
 }
 
-void CursesTerminal::State::setUpGlyphs(bool utf8) {
+// Only characters of the locale's own set are sent. A glyph it lacks, or would not draw in
+// exactly one cell (which would shift the rest of the row), shows as its ASCII stand-in.
+void CursesTerminal::State::setUpGlyphs() {
   for (int byte = 0; byte < 256; ++byte) {
-    const char32_t glyph = cp437ToUnicode(static_cast<std::uint8_t>(byte));
-    const auto wide = static_cast<wchar_t>(glyph);
-    // A glyph the locale would not draw in exactly one cell would shift the rest of its row.
-    if (utf8 && wcwidth(wide) == 1) {
-      glyphs[byte] = wide;
-    } else {
-      glyphs[byte] = (byte >= 32 && byte <= 126) ? static_cast<wchar_t>(byte) : L'?';
-    }
+    glyphs[byte] = static_cast<wchar_t>(shownGlyph(static_cast<std::uint8_t>(byte), localeShows));
+  }
+  // A blinking cell (the quiz's answer) must stand out also where the terminal cannot blink.
+  if (capabilityString("blink").empty() && !capabilityString("rev").empty()) {
+    blinkAttribute = A_REVERSE;
   }
 }
 
@@ -178,7 +206,7 @@ void CursesTerminal::State::drawRow(int row) {
   for (int column = 0; column < screenColumns; ++column) {
     const Cell& cell = grid[row][column];
     attr_t attributes = A_NORMAL;
-    if (cell.blink) attributes |= A_BLINK;
+    if (cell.blink) attributes |= blinkAttribute;
     if (terminalColorsOf(depth, cell.foreground, cell.background).bold) attributes |= A_BOLD;
     const wchar_t text[2] = {glyphs[cell.byte], L'\0'};
     setcchar(&line[column], text, attributes, pairFor(cell), nullptr);
@@ -264,10 +292,7 @@ void CursesTerminal::State::readInput(std::vector<KeyPress>& keys) {
 CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_unique<State>(clock)) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) throw TerminalUnavailable(needTerminal);
   State& s = *state_;
-
-  // Glyphs are written as wide characters, which needs a UTF-8 character type.
-  if (!localeIsUtf8()) std::setlocale(LC_CTYPE, "C.UTF-8");
-  const bool utf8 = localeIsUtf8();
+  adoptMissingUtf8Locale();
 
   termios original{};
   if (tcgetattr(STDIN_FILENO, &original) == 0) s.signals.setOriginalModes(original);
@@ -300,7 +325,7 @@ CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_uniq
     typeahead(-1);
     leaveok(stdscr, TRUE);
     s.setUpColors();
-    s.setUpGlyphs(utf8);
+    s.setUpGlyphs();
     s.setUpKeys();
     s.captureReset();
     s.signals.installCrashHandlers();

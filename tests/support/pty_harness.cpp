@@ -67,8 +67,14 @@ std::vector<std::string> childEnvironment(const PtyOptions& options) {
   if (const char* home = std::getenv("HOME"); home != nullptr) {
     environment.push_back(std::string("HOME=") + home);
   }
-  environment.push_back("TERM=xterm-256color");
-  environment.push_back("LANG=C.UTF-8");
+  const auto given = [&](const std::string& name) {
+    for (const auto& extra : options.extraEnvironment) {
+      if (extra.first == name) return true;
+    }
+    return false;
+  };
+  if (!given("TERM")) environment.push_back("TERM=xterm-256color");
+  if (!given("LANG")) environment.push_back("LANG=C.UTF-8");
   if (options.timeZone) environment.push_back("TZ=" + *options.timeZone);
   for (const auto& [name, value] : options.extraEnvironment) {
     environment.push_back(name + "=" + value);
@@ -200,7 +206,8 @@ const VTermScreenCallbacks screenCallbacks = {
 
 }  // namespace
 
-PtySession::PtySession(PtyOptions options) : rows_(options.rows), columns_(options.columns) {
+PtySession::PtySession(PtyOptions options)
+    : rows_(options.rows), columns_(options.columns), latin1_(options.latin1Terminal) {
   if (options.argv.empty()) throw std::invalid_argument("PtySession needs a program");
 
   vterm_ = vterm_new(rows_, columns_);
@@ -356,7 +363,14 @@ void PtySession::answer(const char* bytes, std::size_t length) {
 }
 
 void PtySession::feed(const char* bytes, std::size_t length) {
-  vterm_input_write(vterm_, bytes, length);
+  if (!latin1_) {
+    vterm_input_write(vterm_, bytes, length);
+    return;
+  }
+  // A Latin-1 terminal: byte n is code point n, which the emulator is handed as UTF-8.
+  std::string decoded;
+  for (std::size_t i = 0; i < length; ++i) decoded += utf8(static_cast<unsigned char>(bytes[i]));
+  vterm_input_write(vterm_, decoded.data(), decoded.size());
 }
 
 void PtySession::reapIfEnded() {
@@ -449,6 +463,7 @@ Cell PtySession::cell(int row, int column) const {
   result.background = colorOf(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg));
   result.bold = raw.attrs.bold != 0;
   result.blink = raw.attrs.blink != 0;
+  result.reverse = raw.attrs.reverse != 0;
   return result;
 }
 

@@ -61,6 +61,7 @@ struct Cell {
   CellColor background;
   bool bold = false;
   bool blink = false;
+  bool reverse = false;
 };
 
 struct PtyOptions {
@@ -68,8 +69,12 @@ struct PtyOptions {
   int rows = 25;
   int columns = 80;
   std::optional<std::string> timeZone;  // TZ for the child; none leaves it unset
+  // Added to the child's environment; a name given here (TERM, LANG) replaces the default.
   std::vector<std::pair<std::string, std::string>> extraEnvironment;
   bool jobControl = false;  // run the program as a job of a small shell (see above)
+  // The emulated terminal's character set: UTF-8, or ISO-8859-1 (each byte one character, as a
+  // terminal set to Latin-1 reads it).
+  bool latin1Terminal = false;
 };
 
 class PtySession {
@@ -139,6 +144,7 @@ class PtySession {
 
   int rows_;
   int columns_;
+  bool latin1_ = false;
   int master_ = -1;
   int pidfd_ = -1;  // readable when the child ends; -1 where the kernel has none
   pid_t pid_ = -1;
