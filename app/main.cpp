@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "app/program.h"
@@ -36,13 +37,25 @@ constexpr const char* helpText =
 
 constexpr const char* versionText = "orvelind (Orvelind Capitols/States) " ORVELIND_VERSION "\n";
 
+// An argument as it may be shown on the user's terminal: a control byte (an escape sequence
+// hidden in an argument) is shown as '?', so quoting the argument can never drive the terminal.
+std::string shownArgument(std::string_view argument) {
+  std::string shown(argument);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  return shown;
+}
+
 // The answer to the command line, when there is one: the exit status once it has been given.
 std::optional<int> answerArguments(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument != "--help" && argument != "--version") {
-      std::fprintf(stderr, "orvelind: unknown argument '%s' (try 'orvelind --help')\n", argv[i]);
+      std::fprintf(stderr, "orvelind: unknown argument '%s' (try 'orvelind --help')\n",
+                   shownArgument(argument).c_str());
       return 2;
     }
   }

@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{""}, ""}, BadArguments{{"--"}, "--"},
                     // A good option does not excuse a bad one beside it, before or after.
                     BadArguments{{"--help", "quiz"}, "quiz"},
-                    BadArguments{{"-v", "--version"}, "-v"}));
+                    BadArguments{{"-v", "--version"}, "-v"},
+                    // Control bytes in an argument never reach the terminal as they are.
+                    BadArguments{{"\x1b[2J\x07x"}, "?[2J?x"}));
 
 TEST(CommandLineE2e, UnderATerminalTheAnswerIsPlainTextAndTheTerminalIsLeftAlone) {
   PtyOptions options;
