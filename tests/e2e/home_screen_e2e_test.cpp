@@ -2,10 +2,10 @@
 //
 // The program runs in a fixed time zone ("ORV-5:30", five and a half hours east of UTC, so a
 // program that ignored the local time would show a clock off by hours), and the test computes the
-// expected date and time for that zone itself. The layout is a table of texts with their colours
-// (256-colour indices: 231 bright white, 227 yellow, 207 light magenta) on the palette's black;
-// every cell outside it must be a blank on black. The first drink appears six seconds after
-// start, so the layout is checked well before that.
+// expected date and time for that zone itself. The layout is written in the tests' screen form
+// (text rows and colour marks in PC numbers: f bright white, e yellow, d light magenta), and every
+// cell must be on the palette's black, none blinking or bold. The first drink appears six seconds
+// after start, so the layout is checked well before that.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,20 +17,19 @@
 #include <vector>
 
 #include "tests/support/pty_harness.h"
+#include "tests/support/pty_screen_text.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
+using testing_support::ScreenRows;
 
 constexpr const char* timeZone = "ORV-5:30";
 constexpr std::time_t zoneOffsetSeconds = 5 * 3600 + 30 * 60;
 constexpr int halfDaySeconds = 12 * 3600;
 
-constexpr int white = 231;
-constexpr int yellow = 227;
-constexpr int lightMagenta = 207;
 
 struct LocalTime {
   std::string dateLine;  // "mmmm dd, yyyy  dddd"
@@ -82,101 +81,43 @@ std::string clockField(const PtySession& session) {
   return field;
 }
 
-struct Span {
-  int row;
-  int column;
-  std::string text;
-  int foreground;
-};
-
-// One wrong property of one cell; runs of the same fault along a row are reported as one line.
-struct Fault {
-  int row;
-  int column;
-  std::string what;
-};
-
-std::vector<std::string> describeFaults(const std::vector<Fault>& faults) {
-  std::vector<std::string> lines;
-  for (std::size_t first = 0; first < faults.size();) {
-    std::size_t last = first;
-    while (last + 1 < faults.size() && faults[last + 1].row == faults[first].row &&
-           faults[last + 1].what == faults[first].what &&
-           faults[last + 1].column == faults[last].column + 1) {
-      ++last;
-    }
-    std::ostringstream line;
-    line << "row " << faults[first].row << " column " << faults[first].column;
-    if (last > first) line << "-" << faults[last].column;
-    line << ": " << faults[first].what;
-    lines.push_back(line.str());
-    first = last + 1;
-  }
-  return lines;
+std::string at(int column, const std::string& text) {
+  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
 }
 
-// Everything that differs from the home screen, one line per run of faults.
-std::vector<std::string> homeScreenDifferences(const PtySession& session,
-                                               const std::vector<std::string>& dates) {
-  std::vector<Fault> faults;
-  std::string date = dates.front();
-  for (const auto& candidate : dates) {
-    if (session.text(4, 3, static_cast<int>(candidate.size())) == candidate) date = candidate;
-  }
-  const std::string clock = clockField(session);
-  if (!clockSecondOfHalfDay(clock)) faults.push_back({4, 58, "no clock: \"" + clock + "\""});
+std::string paint(const std::string& text, char mark) {
+  std::string marks = text;
+  for (char& c : marks) c = c == ' ' ? ' ' : mark;
+  return marks;
+}
 
-  const std::vector<Span> spans = {
-      {3, 26, "Orvelind Capitols/States", white},
-      {4, 3, date, yellow},
-      {4, 58, clock, white},
-      {7, 29, "(by Wendelmoor)", lightMagenta},
-      {22, 3, "F2 > Scroll", white},
-      {22, 30, "F4 > Quiz", white},
-      {22, 60, "F9 > Quit", white},
-  };
-  std::vector<std::vector<const Span*>> owner(26, std::vector<const Span*>(81, nullptr));
-  for (const Span& span : spans) {
-    for (std::size_t i = 0; i < span.text.size(); ++i) {
-      owner[span.row][span.column + static_cast<int>(i)] = &span;
-    }
-  }
+// The whole home screen with that date and clock: title, date and clock, credit line, menu.
+ScreenRows homeScreenRows(const std::string& date, const std::string& clock) {
+  const std::string dateText = at(3, date) + std::string(55 - date.size(), ' ');
+  const std::string menu = at(3, "F2 > Scroll") + std::string(16, ' ') + "F4 > Quiz" +
+                           std::string(21, ' ') + "F9 > Quit";
+  ScreenRows rows;
+  for (int row = 1; row <= 25; ++row) rows.push_back({row, "", ""});
+  rows[2] = {3, at(26, "Orvelind Capitols/States"), paint(at(26, "Orvelind Capitols/States"), 'f')};
+  rows[3] = {4, dateText + clock, paint(dateText, 'e') + paint(clock, 'f')};
+  rows[6] = {7, at(29, "(by Wendelmoor)"), paint(at(29, "(by Wendelmoor)"), 'd')};
+  rows[21] = {22, menu, paint(menu, 'f')};
+  return rows;
+}
 
+// Every cell on the palette's black, none blinking or bold: the first wrong one, or nothing.
+std::string firstCellNotPlain(const PtySession& session) {
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const auto cell = session.cell(row, column);
-      const Span* span = owner[row][column];
-      const char expected = span != nullptr ? span->text[column - span->column] : ' ';
-      if (cell.character != static_cast<unsigned char>(expected)) {
-        faults.push_back({row, column,
-                          "shows '" + session.text(row, column, 1) + "', expected '" +
-                              std::string(1, expected) + "'"});
-      }
-      if (!cell.background.isPaletteBlack()) {
-        faults.push_back(
-            {row, column, "background " + cell.background.describe() + ", expected black"});
-      }
-      if (span != nullptr && !cell.foreground.isIndex(span->foreground)) {
-        faults.push_back({row, column,
-                          "foreground " + cell.foreground.describe() + ", expected index " +
-                              std::to_string(span->foreground)});
-      }
-      if (span != nullptr && (cell.blink || cell.bold)) {
-        faults.push_back({row, column, "blinks or is bold"});
+      if (!cell.background.isPaletteBlack() || cell.blink || cell.bold) {
+        return "row " + std::to_string(row) + " column " + std::to_string(column) +
+               ": background " + cell.background.describe() + (cell.blink ? ", blinks" : "") +
+               (cell.bold ? ", bold" : "");
       }
     }
   }
-  // Grouped by kind within a row, so that runs are found across interleaved kinds.
-  std::stable_sort(faults.begin(), faults.end(), [](const Fault& a, const Fault& b) {
-    return a.row != b.row ? a.row < b.row : a.what.substr(0, 6) < b.what.substr(0, 6);
-  });
-  return describeFaults(faults);
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& line : lines) out += line + "\n";
-  return out;
+  return {};
 }
 
 PtyOptions programOptions() {
@@ -189,12 +130,21 @@ PtyOptions programOptions() {
 TEST(HomeScreenE2e, ShowsTitleDateCreditAndMenuInTheirColoursOnAnEmptyScreen) {
   const std::string dateBefore = localNow().dateLine;
   PtySession session(programOptions());
-  std::vector<std::string> faults;
+  // The date of the moment the program drew it: the day may change while the test starts.
+  const auto dateShown = [&] {
+    const std::string after = localNow().dateLine;
+    return session.text(4, 3, static_cast<int>(after.size())) == after ? after : dateBefore;
+  };
   const bool shown = session.waitUntil([&] {
-    faults = homeScreenDifferences(session, {dateBefore, localNow().dateLine});
-    return faults.empty();
+    const std::string clock = clockField(session);
+    return clockSecondOfHalfDay(clock) &&
+           testing_support::screenShows(session, homeScreenRows(dateShown(), clock)) &&
+           firstCellNotPlain(session).empty();
   });
-  EXPECT_TRUE(shown) << joined(faults) << session.screenDump();
+  const std::string clock = clockField(session);
+  EXPECT_TRUE(shown) << (clockSecondOfHalfDay(clock) ? "" : "no clock: \"" + clock + "\"\n");
+  EXPECT_TRUE(testing_support::screenShows(session, homeScreenRows(dateShown(), clock)));
+  EXPECT_EQ(firstCellNotPlain(session), "");
 }
 
 TEST(HomeScreenE2e, ClockShowsTheLocalTimeAndTicks) {
