@@ -1,6 +1,8 @@
 // The real clock. Local time comes from the C library (the time zone and summer time as the
 // system has them), the hundredths from the sub-second part of the same reading. Ticks and
-// deadlines use the steady clock, which a change of the system time does not move.
+// deadlines use the steady clock, which a change of the system time does not move. Every time zone
+// is a whole number of seconds off UTC, so the local time of day turns its second when the
+// system clock does.
 
 #include "clock/system_clock.h"
 
@@ -32,6 +34,20 @@ std::int64_t SystemClock::monotonicMicroseconds() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+}  // namespace clocks
+
+namespace clocks {
+
+std::int64_t SystemClock::microsecondsToNextSecond() {
+  const std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
+  std::int64_t intoSecond = nanoseconds % 1'000'000'000;
+  if (intoSecond < 0) intoSecond += 1'000'000'000;  // a clock set before 1970
+  // Rounded up, so a wait of this length never wakes in the old second.
+  return (1'000'000'000 - intoSecond + 999) / 1000;
 }
 
 }  // namespace clocks

@@ -9,6 +9,7 @@ class SystemClock final : public WallClock {
  public:
   LocalDateTime localNow() override;
   std::int64_t monotonicMicroseconds() override;
+  std::int64_t microsecondsToNextSecond() override;
 };
 
 }  // namespace clocks

@@ -1,6 +1,10 @@
 #pragma once
 // The one door to the system clock. Everything that reads the date, the time of day, the
 // hundredths or the console's tick asks a WallClock, so tests can run on simulated time.
+//
+// The time of day only matters to the home screen at its whole seconds (the clock text, the drink
+// second, the date), so the clock also says how far off the next one is: the console rests until
+// then instead of polling.
 
 #include <cstdint>
 
@@ -26,6 +30,12 @@ class WallClock {
   // A steady count of microseconds that never goes back; the console's tick and every deadline
   // are measured on it.
   virtual std::int64_t monotonicMicroseconds() = 0;
+  // Microseconds from now until the time of day reaches its next whole second, 1 to 1,000,000
+  // (exactly at a whole second: the one after it). Never short: a rest that ends on it finds the
+  // new second already there. A clock that knows only the hundredths may be up to 10 ms long.
+  virtual std::int64_t microsecondsToNextSecond() {
+    return 1'000'000 - std::int64_t{localNow().hundredths} * 10'000;
+  }
 };
 
 }  // namespace clocks

@@ -1,6 +1,11 @@
 #pragma once
 // The terminal the console draws on and reads keys from. CursesTerminal is the real one;
 // tests use a VirtualTerminal that plays a script of key presses on simulated time.
+//
+// The console asks for input in two ways: at a step boundary, without waiting and only when
+// inputMayHaveArrived says something can be there (so a busy program pays no system call per
+// console operation), and in its waits and rests, where waitForKeys sleeps until a key-down, a
+// signal or the deadline.
 
 #include <cstdint>
 #include <optional>
@@ -20,9 +25,16 @@ class Terminal {
   virtual void present(Screen& screen) = 0;
 
   // Waits for key-downs until the deadline (WallClock::monotonicMicroseconds) and returns those
-  // that arrived, oldest first; returns as soon as there is at least one. A deadline that has
-  // passed only collects what is already there; no deadline waits without limit.
+  // that arrived, oldest first. Returns as soon as there is at least one, or when a signal was
+  // handled (then possibly with none). A deadline that has passed only collects what is already
+  // there; no deadline waits without limit.
   virtual std::vector<KeyPress> waitForKeys(std::optional<std::int64_t> deadline) = 0;
+
+  // Whether a waitForKeys with a passed deadline could find anything: input arrived, a signal
+  // was recorded or a held key sequence is due to be decided. Cheap, no system call; false only
+  // when nothing can have arrived since the last waitForKeys. A terminal that cannot tell says
+  // true.
+  virtual bool inputMayHaveArrived() { return true; }
 };
 
 }  // namespace console

@@ -90,16 +90,20 @@ void TextConsole::resetViewport() {
 }
 
 std::string TextConsole::readKey() {
-  collectInput(alreadyPassed);
+  collectArrivedInput();
   std::string key = keyboard_.readKey();
-  // Nothing to read twice in a row, with no wait between: the program is polling. Rest until the
-  // next tick instead of letting it spin. A read right after a wait never rests, so a screen that
-  // paces itself by waits keeps their timing exactly.
+  // Nothing to read twice in a row, with no wait between: the program is polling. A read right
+  // after a wait never rests, so a screen that paces itself by waits keeps their timing exactly,
+  // and the first pass after a start-up draws the clock before the first frame goes out.
   if (key.empty() && polling_) {
     presentFrame();
-    collectInput(tickStart(tickAt(clock_.monotonicMicroseconds()) + 1));
+    // The rest ends at the first whole second after the previous read, not after this one: a
+    // pass that began in one second and ended in the next must see the new one at once. A key
+    // or a signal ends it early; the key is read by the next call, as after any empty read.
+    collectInput(restUntil_);
   }
   polling_ = key.empty();
+  if (polling_) restUntil_ = nextWholeSecond();
   checkKeyTraps();
   return key;
 }
@@ -115,7 +119,7 @@ void TextConsole::setKeyTrapHandler(int keyNumber, TrapHandler handler) {
 }
 
 void TextConsole::checkKeyTraps() {
-  collectInput(alreadyPassed);
+  collectArrivedInput();
   if (keyboard_.breakRequested()) breakProgram();
   if (keyboard_.paused()) {
     presentFrame();
@@ -131,7 +135,7 @@ void TextConsole::checkKeyTraps() {
 void TextConsole::sleepSeconds(int seconds) {
   if (seconds < 0) throw runtime::FatalError(runtime::illegalFunctionCall, "sleepSeconds");
   // Keys that came before the wait began are not the key that ends it.
-  collectInput(alreadyPassed);
+  collectArrivedInput();
   std::optional<std::int64_t> deadline;
   if (seconds >= 1 && seconds <= longestTimedWait) {
     const std::int64_t ticks = 18LL * seconds + (seconds + 2) / 5;
@@ -172,6 +176,17 @@ int TextConsole::reportFatalError(const runtime::FatalError& error) {
 
 void TextConsole::collectInput(std::optional<std::int64_t> deadline) {
   for (const KeyPress& press : terminal_.waitForKeys(deadline)) keyboard_.keyDown(press);
+}
+
+void TextConsole::collectArrivedInput() {
+  if (terminal_.inputMayHaveArrived()) collectInput(alreadyPassed);
+}
+
+std::int64_t TextConsole::nextWholeSecond() {
+  // The time of day first: the monotonic reading then comes a moment later, so the sum lands on
+  // the second or just after it, never before.
+  const std::int64_t untilNext = clock_.microsecondsToNextSecond();
+  return clock_.monotonicMicroseconds() + untilNext;
 }
 
 void TextConsole::presentFrame() { terminal_.present(screen_); }

@@ -4,12 +4,20 @@
 //
 // Every operation is followed by a step boundary (checkKeyTraps): the input that has arrived runs
 // through the key-press path, a break request ends the program, a pause holds it, and at most one
-// trapped key's handler is started as a nested call. Frames reach the terminal only when the
-// program is about to wait (a timed wait, a key wait, the idle pause of an empty readKey) and at
-// the end.
+// trapped key's handler is started as a nested call. A boundary asks the terminal for input only
+// when the terminal says some can have arrived. Frames reach the terminal only when the program
+// is about to wait (a timed wait, a key wait, the idle rest of an empty readKey) and at the end.
 //
-// Time is counted in ticks of the console's 18.2 Hz clock (1193182 / 65536 Hz, 54.9 ms), on the
-// wall clock's monotonic microseconds.
+// The idle rest: a program that polls readKey without pause would keep a core busy. Everything
+// the home screen decides (its clock text, the drink second, the date) changes only at a whole
+// second of the time of day, so when readKey finds nothing twice in a row, with no wait or
+// restart in between, it rests until the next key-down, the next signal or the next whole second
+// after the previous read, whichever comes first. A pass per second then sees all that a pass
+// per microsecond would, and the clock turns within a moment of the true second.
+//
+// Waits are counted in ticks of the console's 18.2 Hz clock (1193182 / 65536 Hz, 54.9 ms), on the
+// wall clock's monotonic microseconds; a wait sleeps until its deadline or a key-down, never
+// tick by tick.
 
 #include <cstdint>
 #include <optional>
@@ -53,8 +61,8 @@ class TextConsole {
   void resetViewport();
 
   // The keyboard. readKey never waits for a key; when none is unread and the previous read found
-  // none either, with no wait or restart in between, it rests until the next tick (or the next
-  // key-down) before it gives "", so a program polling it stays idle.
+  // none either, with no wait or restart in between, it presents the frame and rests (see above)
+  // before it gives "", so a program polling it stays idle.
   std::string readKey();
   void armKeyTrap(int keyNumber);
   void setKeyTrapHandler(int keyNumber, TrapHandler handler);
@@ -77,6 +85,10 @@ class TextConsole {
   // Runs what the terminal has delivered through the key-press path, waiting at most until the
   // deadline (none: no limit; a passed one: no waiting).
   void collectInput(std::optional<std::int64_t> deadline);
+  // The same without waiting, and only when the terminal says input can have arrived.
+  void collectArrivedInput();
+  // The monotonic time of the next whole second of the time of day.
+  std::int64_t nextWholeSecond();
   void presentFrame();
   [[noreturn]] void breakProgram();
   // The prompt's wait: the keys typed so far are discarded, then one key-down of any kind.
@@ -88,6 +100,8 @@ class TextConsole {
   Keyboard keyboard_;
   // The last readKey found nothing and no wait or restart came since.
   bool polling_ = false;
+  // When polling: the first whole second after that readKey, where the rest of the next one ends.
+  std::int64_t restUntil_ = 0;
 };
 
 }  // namespace console

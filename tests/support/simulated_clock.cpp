@@ -45,6 +45,12 @@ clocks::LocalDateTime SimulatedClock::localNow() {
   return fromMicroseconds(localBase_ + (elapsed_ - elapsedAtBase_));
 }
 
+std::int64_t SimulatedClock::microsecondsToNextSecond() {
+  std::int64_t intoSecond = (localBase_ + (elapsed_ - elapsedAtBase_)) % 1'000'000;
+  if (intoSecond < 0) intoSecond += 1'000'000;
+  return 1'000'000 - intoSecond;
+}
+
 void SimulatedClock::advanceTo(std::int64_t microseconds) {
   if (microseconds > elapsed_) elapsed_ = microseconds;
 }

@@ -15,6 +15,7 @@ class SimulatedClock final : public clocks::WallClock {
 
   clocks::LocalDateTime localNow() override;
   std::int64_t monotonicMicroseconds() override { return elapsed_; }
+  std::int64_t microsecondsToNextSecond() override;
 
   // Moves time on to the given monotonic time (never back).
   void advanceTo(std::int64_t microseconds);

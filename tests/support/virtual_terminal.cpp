@@ -20,38 +20,58 @@ VirtualTerminal& VirtualTerminal::type(std::string_view text) {
   return *this;
 }
 
+VirtualTerminal& VirtualTerminal::signal() {
+  script_.emplace(scriptTime_, std::nullopt);
+  return *this;
+}
+
 void VirtualTerminal::present(console::Screen& screen) {
   if (screen.changedRows().none()) return;
   ++framesWithChanges_;
+  if (frameObserver_) frameObserver_(screen);
   shown_ = screen;
   screen.clearChangedRows();
 }
 
-std::vector<console::KeyPress> VirtualTerminal::takeDueKeys() {
-  std::vector<console::KeyPress> due;
+bool VirtualTerminal::takeDue(std::vector<console::KeyPress>& keys) {
   const std::int64_t now = clock_.monotonicMicroseconds();
+  bool any = false;
   while (!script_.empty() && script_.begin()->first <= now) {
-    due.push_back(script_.begin()->second);
+    if (script_.begin()->second) keys.push_back(*script_.begin()->second);
     script_.erase(script_.begin());
+    any = true;
   }
-  return due;
+  return any;
+}
+
+bool VirtualTerminal::inputMayHaveArrived() {
+  return !script_.empty() && script_.begin()->first <= clock_.monotonicMicroseconds();
 }
 
 std::vector<console::KeyPress> VirtualTerminal::waitForKeys(std::optional<std::int64_t> deadline) {
-  if (auto due = takeDueKeys(); !due.empty()) return due;
+  std::vector<console::KeyPress> keys;
   const std::int64_t now = clock_.monotonicMicroseconds();
-  if (deadline && *deadline <= now) return {};
-
-  std::optional<std::int64_t> target = deadline;
-  if (!script_.empty()) {
-    target = target ? std::min(*target, script_.begin()->first) : script_.begin()->first;
+  if (deadline && *deadline <= now) {
+    ++inputChecks_;
+    takeDue(keys);
+    return keys;
   }
-  if (!target || *target > scriptTime_) {
+  if (takeDue(keys)) return keys;
+
+  // The script's end is where the session stops: an event scripted for that moment still comes,
+  // but a wait that would only run out there or later ends the run.
+  const std::optional<std::int64_t> nextEvent =
+      script_.empty() ? std::nullopt : std::optional<std::int64_t>(script_.begin()->first);
+  const bool eventFirst = nextEvent && (!deadline || *nextEvent <= *deadline);
+  const std::optional<std::int64_t> target = eventFirst ? nextEvent : deadline;
+  if (!target || *target > scriptTime_ || (!eventFirst && *target == scriptTime_)) {
     clock_.advanceTo(scriptTime_);
     throw ScriptDone{};
   }
+  ++wakeups_;
   clock_.advanceTo(*target);
-  return takeDueKeys();
+  takeDue(keys);
+  return keys;
 }
 
 std::string trimmedRow(const console::Screen& screen, int row) {

@@ -89,17 +89,98 @@ TEST_F(ConsoleTest, UntimedWaitIsNotEndedByAKeyTypedBeforeIt) {
   EXPECT_EQ(con.readKey(), "b");
 }
 
-TEST_F(ConsoleTest, EmptyReadKeyRestsUntilTheNextTickAndAKeyEndsTheRest) {
-  terminal.wait(1).press(keys::ch('k')).wait(1);
-  clock.advanceTo(console::tickStart(3) + 100);
+TEST_F(ConsoleTest, EmptyReadKeyRestsUntilTheNextWholeSecondAndAKeyEndsTheRest) {
+  // 10:00:00.25: the next whole second of the time of day is 0.75 s away.
+  clock.advanceTo(seconds(0.25));
+  terminal.wait(2.5).press(keys::ch('k')).wait(1);
   // The first empty read does not rest: only a program that polls does.
   EXPECT_EQ(con.readKey(), "");
-  EXPECT_EQ(clock.monotonicMicroseconds(), console::tickStart(3) + 100);
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 0.25);
   EXPECT_EQ(con.readKey(), "");
-  EXPECT_EQ(clock.monotonicMicroseconds(), console::tickStart(4));
-  // A key during the rest ends it at once; the next read takes it without resting.
-  for (std::string key; key.empty();) key = con.readKey();
   EXPECT_DOUBLE_EQ(elapsedSeconds(), 1.0);
+  EXPECT_EQ(clock.localNow(), (clocks::LocalDateTime{2026, 12, 22, 10, 0, 1, 0}));
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 2.0);
+  // A key during the rest ends it at once; the rest still gives "", the next read has the key.
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 2.5);
+  EXPECT_EQ(con.readKey(), "k");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 2.5);
+  EXPECT_EQ(terminal.wakeups(), 3);
+}
+
+TEST_F(ConsoleTest, RestEndsAtTheSecondAfterThePreviousReadSoASlowPassMissesNoSecond) {
+  terminal.wait(5);
+  clock.advanceTo(seconds(0.9));
+  EXPECT_EQ(con.readKey(), "");
+  // The pass in between takes 0.2 s and crosses 10:00:01: the next read does not rest, since the
+  // second it would rest for has already begun.
+  clock.advanceBy(seconds(0.2));
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 1.1);
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 2.0);
+}
+
+TEST_F(ConsoleTest, RestFollowsTheTimeOfDayNotTheStartOfTheRun) {
+  // The user sets the clock to 10:30:00.6 while the program rests: from the next rest on the
+  // rests end at its whole seconds.
+  terminal.wait(5);
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 1.0);
+  clock.setLocal({2026, 12, 22, 10, 30, 0, 60});
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 2.0);  // the rest already under way
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 2.4);
+  EXPECT_EQ(clock.localNow(), (clocks::LocalDateTime{2026, 12, 22, 10, 30, 2, 0}));
+}
+
+TEST_F(ConsoleTest, SignalEndsARestAndTheNextRestEndsAtTheWholeSecond) {
+  clock.advanceTo(seconds(0.1));
+  terminal.wait(0.4).signal().wait(2);
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 0.4);
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_DOUBLE_EQ(elapsedSeconds(), 1.0);
+}
+
+TEST_F(ConsoleTest, ARestShowsTheFrameFirst) {
+  terminal.wait(5);
+  EXPECT_EQ(con.readKey(), "");
+  con.setCursor(2, 1);
+  con.printText("before the rest");
+  EXPECT_EQ(terminal.framesWithChanges(), 0);
+  EXPECT_EQ(con.readKey(), "");
+  EXPECT_EQ(terminal.framesWithChanges(), 1);
+  EXPECT_EQ(testing_support::trimmedRow(terminal.shown(), 2), "before the rest");
+}
+
+TEST_F(ConsoleTest, StepBoundariesAskForInputOnlyWhenSomeCanHaveArrived) {
+  terminal.wait(1.5).press(keys::ch('z')).wait(10);
+  con.armKeyTrap(2);
+  for (int i = 0; i < 100; ++i) {
+    con.setCursor(1, 1);
+    con.printText("busy");
+  }
+  EXPECT_EQ(terminal.inputChecks(), 0);
+  // Time moves outside the terminal, past the key: the next boundary takes it.
+  clock.advanceBy(seconds(2));
+  con.checkKeyTraps();
+  EXPECT_EQ(terminal.inputChecks(), 1);
+  EXPECT_TRUE(con.keyboard().hasUnreadKeys());
+  EXPECT_EQ(con.readKey(), "z");
+}
+
+TEST_F(ConsoleTest, TimedWaitSleepsOnceUnlessAKeyOrASignalWakesIt) {
+  terminal.wait(3).signal().wait(20);
+  con.sleepSeconds(5);
+  // Woken once by the signal at 3 s and once by the deadline: never tick by tick.
+  EXPECT_EQ(terminal.wakeups(), 2);
+  EXPECT_GE(elapsedSeconds(), 4.94);
+  EXPECT_LE(elapsedSeconds(), 5.0);
 }
 
 TEST_F(ConsoleTest, ReadKeyRightAfterAWaitNeverRests) {
