@@ -1,0 +1,607 @@
+// The real program and a peer clock program (tty-clock -s) side by side, each under its own
+// pseudo-terminal of 80x25 read by libvterm (the end-to-end harness), and one table of what they
+// cost and how fast the program answers.
+//
+// What is measured, and where it is read:
+//  - idle cost, over a window that starts a second after the first drink, both programs running
+//    at the same time: CPU time (/proc/PID/schedstat, nanoseconds), voluntary context switches,
+//    that is wakeups (/proc/PID/status), bytes written to the terminal (wchar of /proc/PID/io:
+//    both programs write nothing but their terminal output), private dirty memory
+//    (/proc/PID/smaps_rollup) and peak RSS (VmHWM);
+//  - clock lateness: the moment a new second appears on the emulated screen, against the start of
+//    that second on the system clock;
+//  - key to screen: from writing a key's bytes to the pty until the screen it leads to is complete
+//    in the emulator, for F2, F4, c and a digit, over many presses; Esc to exit on its own, since
+//    a lone Esc waits for the escape delay;
+//  - start-up: from starting the program until its complete home screen (the peer: its first
+//    frame);
+//  - a midnight restart, with the clock shifted by libfaketime when it is installed: the bytes of
+//    the frame that shows the new date.
+// Nothing here is a test: figures are printed with their goals, and the run always succeeds.
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/pty_harness.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::PtyOptions;
+using testing_support::PtySession;
+using Steady = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------------------------
+// Settings.
+
+struct Settings {
+  std::string program = ORVELIND_BINARY;
+  std::string peer = "/usr/bin/tty-clock";
+  std::string fakeTimeLibrary;  // empty: no midnight figure
+  int startUps = 40;
+  int keyCycles = 100;
+  double idleSeconds = 30;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Figures from /proc.
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The number after "name:" in a /proc status-like file, or -1.
+std::int64_t fieldOf(const std::string& text, const std::string& name) {
+  const std::size_t at = text.find(name + ":");
+  if (at == std::string::npos) return -1;
+  return std::stoll(text.substr(at + name.size() + 1));
+}
+
+struct ProcessSample {
+  std::int64_t cpuNanoseconds = 0;
+  std::int64_t wakeups = 0;  // voluntary context switches
+  std::int64_t bytesWritten = 0;
+  std::int64_t writeCalls = 0;
+};
+
+ProcessSample sample(pid_t pid) {
+  const std::string base = "/proc/" + std::to_string(pid);
+  ProcessSample s;
+  std::istringstream(readFile(base + "/schedstat")) >> s.cpuNanoseconds;
+  s.wakeups = fieldOf(readFile(base + "/status"), "voluntary_ctxt_switches");
+  const std::string io = readFile(base + "/io");
+  s.bytesWritten = fieldOf(io, "wchar");
+  s.writeCalls = fieldOf(io, "syscw");
+  return s;
+}
+
+struct Memory {
+  std::int64_t privateDirtyKb = -1;
+  std::int64_t peakRssKb = -1;
+};
+
+Memory memoryOf(pid_t pid) {
+  const std::string base = "/proc/" + std::to_string(pid);
+  return {fieldOf(readFile(base + "/smaps_rollup"), "Private_Dirty"),
+          fieldOf(readFile(base + "/status"), "VmHWM")};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statistics.
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return NAN;
+  std::sort(values.begin(), values.end());
+  const double rank = p / 100.0 * static_cast<double>(values.size() - 1);
+  const auto low = static_cast<std::size_t>(std::floor(rank));
+  const auto high = static_cast<std::size_t>(std::ceil(rank));
+  return values[low] + (values[high] - values[low]) * (rank - static_cast<double>(low));
+}
+double median(const std::vector<double>& values) { return percentile(values, 50); }
+
+double millisecondsSince(Steady::time_point start) {
+  return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
+}
+
+// Where the system clock is within its second, in milliseconds, and the second itself.
+struct WallReading {
+  std::int64_t second;
+  double intoSecondMs;
+};
+WallReading wallNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return {static_cast<std::int64_t>(now.tv_sec), static_cast<double>(now.tv_nsec) / 1e6};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program's screens as the emulator shows them. The harness runs both programs in UTC with
+// LANG=C.UTF-8, so the clock is in the 12-hour form without suffix, "9:05:07".
+
+const std::regex clockPattern("^(1[0-2]|[1-9]):([0-5][0-9]):([0-5][0-9]) *$");
+
+std::optional<int> clockSecondOfHalfDay(const PtySession& s) {
+  const std::string field = s.text(4, 58, 12);
+  std::smatch parts;
+  if (!std::regex_match(field, parts, clockPattern)) return std::nullopt;
+  return (std::stoi(parts[1]) % 12) * 3600 + std::stoi(parts[2]) * 60 + std::stoi(parts[3]);
+}
+
+bool blankRow(const PtySession& s, int row) {
+  return s.rowText(row).find_first_not_of(' ') == std::string::npos;
+}
+
+bool homeScreenComplete(const PtySession& s) {
+  if (s.text(3, 26, 24) != "Orvelind Capitols/States") return false;
+  if (s.text(7, 29, 15) != "(by Wendelmoor)") return false;
+  if (s.text(22, 3, 11) != "F2 > Scroll" || s.text(22, 60, 9) != "F9 > Quit") return false;
+  if (s.text(4, 3, 1) == " " || !clockSecondOfHalfDay(s)) return false;
+  for (int row = 8; row <= 21; ++row) {
+    if (!blankRow(s, row)) return false;
+  }
+  return blankRow(s, 6);
+}
+
+bool listShown(const PtySession& s) {
+  return s.rowText(6).find("States") != std::string::npos &&
+         s.rowText(6).find("Capitals") != std::string::npos &&
+         s.rowText(7).find("Alabama") != std::string::npos &&
+         s.rowText(7).find("Montgomery") != std::string::npos &&
+         s.rowText(22).find("Stop Scrolling") != std::string::npos;
+}
+
+bool listStopped(const PtySession& s) {
+  return s.rowText(22).find("Touch C key to continue") != std::string::npos;
+}
+
+bool questionComplete(const PtySession& s) {
+  if (blankRow(s, 8) || s.rowText(22).find("Touch 4 To Exit") == std::string::npos) return false;
+  for (int option = 1; option <= 3; ++option) {
+    if (s.text(8 + option, 45, 4) != std::to_string(option) + " > ") return false;
+    if (s.text(8 + option, 49, 1) == " ") return false;
+  }
+  return true;
+}
+
+bool answerBlinks(const PtySession& s) {
+  for (int row = 9; row <= 11; ++row) {
+    if (s.cell(row, 45).blink) return true;
+  }
+  return false;
+}
+
+bool drinkShown(const PtySession& s) {
+  return s.rowText(6).find("(Drink)") != std::string::npos;
+}
+
+// The peer draws its digits as coloured blanks: anything that is not a default blank counts.
+bool anythingDrawn(const PtySession& s) {
+  for (int row = 1; row <= s.rows(); ++row) {
+    for (int column = 1; column <= s.columns(); ++column) {
+      const testing_support::Cell cell = s.cell(row, column);
+      if (cell.character != U' ' ||
+          cell.background.kind != testing_support::CellColor::Kind::Default) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A cheap fingerprint of the whole screen, to see that it changed.
+std::uint64_t fingerprint(const PtySession& s) {
+  std::uint64_t hash = 1469598103934665603ULL;
+  for (int row = 1; row <= s.rows(); ++row) {
+    for (int column = 1; column <= s.columns(); ++column) {
+      const testing_support::Cell cell = s.cell(row, column);
+      const std::uint64_t value = static_cast<std::uint64_t>(cell.character) * 1315423911ULL ^
+                                  static_cast<std::uint64_t>(cell.background.index + 7) << 32 ^
+                                  static_cast<std::uint64_t>(cell.foreground.index + 7) << 40;
+      hash = (hash ^ value) * 1099511628211ULL;
+    }
+  }
+  return hash;
+}
+
+PtyOptions optionsFor(const std::vector<std::string>& argv) {
+  PtyOptions options;
+  options.argv = argv;
+  options.timeZone = "UTC0";
+  return options;
+}
+
+const char* const keyF2 = "\x1bOQ";
+const char* const keyF4 = "\x1bOS";
+
+// Sends the key and waits for the screen; the milliseconds it took, or nothing at the deadline.
+std::optional<double> keyToScreen(PtySession& s, const char* key,
+                                  const std::function<bool(const PtySession&)>& screen) {
+  const auto start = Steady::now();
+  s.sendKeys(key);
+  if (!s.waitUntil([&] { return screen(s); }, 3000ms)) return std::nullopt;
+  return millisecondsSince(start);
+}
+
+void fail(const std::string& what, const PtySession& s) {
+  std::cerr << "bench: " << what << "\n" << s.screenDump();
+  std::exit(1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The phases.
+
+struct StartUpFigures {
+  std::vector<double> ours;    // start to the complete home screen
+  std::vector<double> peer;    // start to the first frame
+  std::vector<double> escape;  // Esc to the end of the process
+};
+
+StartUpFigures measureStartUps(const Settings& settings) {
+  StartUpFigures figures;
+  for (int round = 0; round < settings.startUps; ++round) {
+    {
+      const auto start = Steady::now();
+      PtySession s(optionsFor({settings.program}));
+      if (!s.waitUntil([&] { return homeScreenComplete(s); }, 3000ms)) fail("no home screen", s);
+      figures.ours.push_back(millisecondsSince(start));
+      const auto escape = Steady::now();
+      s.sendKeys("\x1b");
+      if (!s.waitForExit(3000ms)) fail("Esc did not end the program", s);
+      figures.escape.push_back(millisecondsSince(escape));
+    }
+    {
+      const auto start = Steady::now();
+      PtySession s(optionsFor({settings.peer, "-s"}));
+      if (!s.waitUntil([&] { return anythingDrawn(s); }, 3000ms)) fail("no peer frame", s);
+      figures.peer.push_back(millisecondsSince(start));
+      s.sendKeys("q");
+      s.waitForExit(1000ms);
+    }
+  }
+  return figures;
+}
+
+struct KeyFigures {
+  std::vector<double> f2, f4, c, digit;
+};
+
+KeyFigures measureKeys(const Settings& settings) {
+  KeyFigures figures;
+  PtySession s(optionsFor({settings.program}));
+  if (!s.waitUntil([&] { return homeScreenComplete(s); }, 3000ms)) fail("no home screen", s);
+  const auto record = [&](std::vector<double>& into, const char* key, auto screen,
+                          const char* what) {
+    const std::optional<double> ms = keyToScreen(s, key, screen);
+    if (!ms) fail(std::string("no screen after ") + what, s);
+    into.push_back(*ms);
+  };
+  std::vector<double> unused;
+  for (int cycle = 0; cycle < settings.keyCycles; ++cycle) {
+    record(figures.f2, keyF2, listShown, "F2");
+    record(unused, "s", listStopped, "s");
+    record(figures.c, "c", homeScreenComplete, "c");
+    record(figures.f4, keyF4, questionComplete, "F4");
+    record(figures.digit, "1", answerBlinks, "a digit");
+    // F2 ends the blinking answer's wait and opens the list from inside the quiz.
+    record(unused, keyF2, listShown, "F2 in the quiz");
+    record(unused, "s", listStopped, "s");
+    record(unused, "c", homeScreenComplete, "c");
+  }
+  return figures;
+}
+
+struct IdleFigures {
+  double seconds = 0;
+  ProcessSample ours, peer;  // over the window
+  Memory oursMemory, peerMemory;
+  std::vector<double> oursLateness, peerLateness;  // milliseconds after the second began
+};
+
+ProcessSample difference(const ProcessSample& after, const ProcessSample& before) {
+  return {after.cpuNanoseconds - before.cpuNanoseconds, after.wakeups - before.wakeups,
+          after.bytesWritten - before.bytesWritten, after.writeCalls - before.writeCalls};
+}
+
+IdleFigures measureIdle(const Settings& settings) {
+  PtySession ours(optionsFor({settings.program}));
+  PtySession peer(optionsFor({settings.peer, "-s"}));
+
+  std::atomic<bool> drinkSeen{false};
+  std::atomic<bool> measuring{false};
+  std::atomic<bool> stop{false};
+  IdleFigures figures;
+
+  // Each session is pumped by its own thread all the time, so neither program ever blocks on a
+  // full pty and each new second is seen the moment it arrives.
+  std::thread oursPump([&] {
+    std::optional<int> shown;
+    while (!stop) {
+      ours.waitUntil(
+          [&] {
+            const WallReading wall = wallNow();
+            if (!drinkSeen && drinkShown(ours)) drinkSeen = true;
+            const std::optional<int> second = clockSecondOfHalfDay(ours);
+            if (second && second != shown) {
+              if (shown && measuring) {
+                // How far into its second the shown one is: 0 when it appeared as it began.
+                const int wallSecond = static_cast<int>(wall.second % 43200);
+                const int behind = ((wallSecond - *second) % 43200 + 43200) % 43200;
+                const double late = behind > 43000 ? wall.intoSecondMs - 1000.0
+                                                   : behind * 1000.0 + wall.intoSecondMs;
+                figures.oursLateness.push_back(late);
+              }
+              shown = second;
+            }
+            return stop.load();
+          },
+          200ms);
+    }
+  });
+  std::thread peerPump([&] {
+    std::uint64_t shown = 0;
+    while (!stop) {
+      peer.waitUntil(
+          [&] {
+            const WallReading wall = wallNow();
+            const std::uint64_t now = fingerprint(peer);
+            if (now != shown) {
+              if (shown != 0 && measuring) figures.peerLateness.push_back(wall.intoSecondMs);
+              shown = now;
+            }
+            return stop.load();
+          },
+          200ms);
+    }
+  });
+
+  const auto giveUp = Steady::now() + 15s;
+  while (!drinkSeen && Steady::now() < giveUp) std::this_thread::sleep_for(20ms);
+  if (!drinkSeen) std::cerr << "bench: no drink within 15 s; measuring anyway\n";
+  std::this_thread::sleep_for(1s);
+
+  const ProcessSample oursBefore = sample(ours.pid());
+  const ProcessSample peerBefore = sample(peer.pid());
+  const auto start = Steady::now();
+  measuring = true;
+  std::this_thread::sleep_for(std::chrono::duration<double>(settings.idleSeconds));
+  measuring = false;
+  const ProcessSample oursAfter = sample(ours.pid());
+  const ProcessSample peerAfter = sample(peer.pid());
+  figures.seconds = std::chrono::duration<double>(Steady::now() - start).count();
+  figures.oursMemory = memoryOf(ours.pid());
+  figures.peerMemory = memoryOf(peer.pid());
+  stop = true;
+  oursPump.join();
+  peerPump.join();
+  figures.ours = difference(oursAfter, oursBefore);
+  figures.peer = difference(peerAfter, peerBefore);
+  return figures;
+}
+
+struct MidnightFigures {
+  bool measured = false;
+  std::int64_t midnightBytes = 0;
+  std::vector<double> secondBytes;  // the ordinary seconds around it
+};
+
+// The program started at 23:59:56 of a shifted clock: the bytes of each frame it sends, read as
+// the growth of wchar between screen changes.
+MidnightFigures measureMidnight(const Settings& settings) {
+  MidnightFigures figures;
+  if (settings.fakeTimeLibrary.empty()) return figures;
+  PtyOptions options = optionsFor({settings.program});
+  options.extraEnvironment = {{"LD_PRELOAD", settings.fakeTimeLibrary},
+                              {"FAKETIME", "@2026-12-22 23:59:56"},
+                              {"FAKETIME_DONT_FAKE_MONOTONIC", "1"}};
+  PtySession s(options);
+  if (!s.waitUntil([&] { return homeScreenComplete(s); }, 3000ms)) return figures;
+  std::optional<int> shown = clockSecondOfHalfDay(s);
+  std::int64_t bytesBefore = sample(s.pid()).bytesWritten;
+  const auto end = Steady::now() + 4500ms;
+  while (Steady::now() < end) {
+    // A frame is written in one piece; a short settle lets the whole of it arrive.
+    s.waitUntil([&] { return clockSecondOfHalfDay(s) != shown; }, 1500ms);
+    s.waitUntil([] { return false; }, 20ms);
+    const std::optional<int> now = clockSecondOfHalfDay(s);
+    if (!now || now == shown) continue;
+    const std::int64_t bytes = sample(s.pid()).bytesWritten;
+    if (s.rowText(4).find("December 23") != std::string::npos && !figures.measured) {
+      figures.midnightBytes = bytes - bytesBefore;
+      figures.measured = true;
+    } else {
+      figures.secondBytes.push_back(static_cast<double>(bytes - bytesBefore));
+    }
+    bytesBefore = bytes;
+    shown = now;
+  }
+  return figures;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The table.
+
+struct Row {
+  std::string figure, ours, peer, ratio, goal, met;
+};
+
+std::string format(double value, int decimals) {
+  if (std::isnan(value)) return "—";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+std::string verdict(bool met) { return met ? "yes" : "**no**"; }
+
+std::string machineLine() {
+  std::string model;
+  std::istringstream cpuinfo(readFile("/proc/cpuinfo"));
+  for (std::string line; std::getline(cpuinfo, line);) {
+    if (line.rfind("model name", 0) == 0) {
+      model = line.substr(line.find(':') + 2);
+      break;
+    }
+  }
+  utsname names{};
+  uname(&names);
+  char date[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(date, sizeof date, "%Y-%m-%d %H:%M", &local);
+  return std::string(date) + ", " + model + ", " + std::to_string(sysconf(_SC_NPROCESSORS_ONLN)) +
+         " CPUs, Linux " + names.release;
+}
+
+void printTable(const std::vector<Row>& rows) {
+  std::cout << "| Figure | Ours | Peer's | Ratio | Goal | Met |\n";
+  std::cout << "|---|---:|---:|---:|---|---|\n";
+  for (const Row& row : rows) {
+    std::cout << "| " << row.figure << " | " << row.ours << " | " << row.peer << " | " << row.ratio
+              << " | " << row.goal << " | " << row.met << " |\n";
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings settings;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const auto value = [&](const std::string& name) -> std::optional<std::string> {
+      if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
+      return std::nullopt;
+    };
+    if (auto v = value("--program")) settings.program = *v;
+    else if (auto v2 = value("--peer")) settings.peer = *v2;
+    else if (auto v3 = value("--faketime")) settings.fakeTimeLibrary = *v3;
+    else if (auto v4 = value("--idle-seconds")) settings.idleSeconds = std::stod(*v4);
+    else if (auto v5 = value("--key-cycles")) settings.keyCycles = std::stoi(*v5);
+    else if (auto v6 = value("--start-ups")) settings.startUps = std::stoi(*v6);
+    else {
+      std::cerr << "usage: " << argv[0]
+                << " [--program=PATH] [--peer=PATH] [--faketime=LIBRARY] [--idle-seconds=N]"
+                   " [--key-cycles=N] [--start-ups=N]\n";
+      return 2;
+    }
+  }
+
+  std::cerr << "bench: start-ups (" << settings.startUps << " of each)\n";
+  const StartUpFigures startUps = measureStartUps(settings);
+  std::cerr << "bench: keys (" << settings.keyCycles << " cycles)\n";
+  const KeyFigures keys = measureKeys(settings);
+  std::cerr << "bench: midnight\n";
+  const MidnightFigures midnight = measureMidnight(settings);
+  std::cerr << "bench: idle, both programs side by side (" << settings.idleSeconds << " s)\n";
+  const IdleFigures idle = measureIdle(settings);
+
+  std::vector<Row> rows;
+  const double s = idle.seconds;
+  const auto ratioOf = [](double ours, double peer) {
+    return peer > 0 ? format(ours / peer, 2) : std::string("—");
+  };
+
+  const double oursCpu = static_cast<double>(idle.ours.cpuNanoseconds) / 1e6 / s;
+  const double peerCpu = static_cast<double>(idle.peer.cpuNanoseconds) / 1e6 / s;
+  rows.push_back({"Idle CPU, ms per s", format(oursCpu, 3), format(peerCpu, 3),
+                  ratioOf(oursCpu, peerCpu), "≤ 0.5 × peer", verdict(oursCpu <= 0.5 * peerCpu)});
+  const double oursWakeups = static_cast<double>(idle.ours.wakeups) / s;
+  const double peerWakeups = static_cast<double>(idle.peer.wakeups) / s;
+  rows.push_back({"Idle wakeups per s", format(oursWakeups, 2), format(peerWakeups, 2),
+                  ratioOf(oursWakeups, peerWakeups), "≤ 2", verdict(oursWakeups <= 2)});
+  const double oursBytes = static_cast<double>(idle.ours.bytesWritten) / s;
+  const double peerBytes = static_cast<double>(idle.peer.bytesWritten) / s;
+  rows.push_back({"Idle bytes to the terminal per s", format(oursBytes, 1), format(peerBytes, 1),
+                  ratioOf(oursBytes, peerBytes), "≤ 0.4 × peer",
+                  verdict(oursBytes <= 0.4 * peerBytes)});
+  const double oursWrites = static_cast<double>(idle.ours.writeCalls) / s;
+  const double peerWrites = static_cast<double>(idle.peer.writeCalls) / s;
+  rows.push_back({"Idle write calls per s", format(oursWrites, 2), format(peerWrites, 2),
+                  ratioOf(oursWrites, peerWrites), "—", "—"});
+  const auto oursDirty = static_cast<double>(idle.oursMemory.privateDirtyKb);
+  const auto peerDirty = static_cast<double>(idle.peerMemory.privateDirtyKb);
+  rows.push_back({"Private_Dirty, kB", format(oursDirty, 0), format(peerDirty, 0),
+                  ratioOf(oursDirty, peerDirty), "≤ 1.5 × peer",
+                  verdict(oursDirty <= 1.5 * peerDirty)});
+  const auto oursPeak = static_cast<double>(idle.oursMemory.peakRssKb);
+  const auto peerPeak = static_cast<double>(idle.peerMemory.peakRssKb);
+  rows.push_back({"Peak RSS (VmHWM), kB", format(oursPeak, 0), format(peerPeak, 0),
+                  ratioOf(oursPeak, peerPeak), "reported", "—"});
+
+  const double lateMedian = median(idle.oursLateness);
+  const double lateMax = idle.oursLateness.empty()
+                             ? NAN
+                             : *std::max_element(idle.oursLateness.begin(),
+                                                 idle.oursLateness.end());
+  const double lateMin = idle.oursLateness.empty()
+                             ? NAN
+                             : *std::min_element(idle.oursLateness.begin(),
+                                                 idle.oursLateness.end());
+  const double peerLateMedian = median(idle.peerLateness);
+  rows.push_back({"Clock lateness after the second, median ms (" +
+                      std::to_string(idle.oursLateness.size()) + " s)",
+                  format(lateMedian, 2), format(peerLateMedian, 1),
+                  ratioOf(lateMedian, peerLateMedian), "—", "—"});
+  rows.push_back({"Clock lateness after the second, max ms", format(lateMax, 2),
+                  format(idle.peerLateness.empty() ? NAN
+                                                   : *std::max_element(idle.peerLateness.begin(),
+                                                                       idle.peerLateness.end()),
+                         1),
+                  "—", "0 ≤ all ≤ 5",
+                  verdict(!idle.oursLateness.empty() && lateMin >= 0 && lateMax <= 5)});
+
+  const auto keyRows = [&](const std::string& name, const std::vector<double>& ms) {
+    const double p50 = median(ms);
+    const double p99 = percentile(ms, 99);
+    rows.push_back({name + " (" + std::to_string(ms.size()) + " presses), median ms",
+                    format(p50, 2), "—", "—", "< 2", verdict(p50 < 2)});
+    rows.push_back({name + ", p99 ms", format(p99, 2), "—", "—", "< 10", verdict(p99 < 10)});
+  };
+  keyRows("F2 to the list's heading and first record", keys.f2);
+  keyRows("F4 to a complete question", keys.f4);
+  keyRows("c to the complete home screen", keys.c);
+  keyRows("Digit to the blinking answer", keys.digit);
+
+  const double escape = median(startUps.escape);
+  rows.push_back({"Esc to exit, median ms (escape delay 30 ms)", format(escape, 2), "—", "—",
+                  "≤ 30 ms delay + 2 ms", verdict(escape <= 32)});
+
+  const double oursStart = median(startUps.ours);
+  const double peerStart = median(startUps.peer);
+  rows.push_back({"Start to complete home screen (peer: first frame), median ms",
+                  format(oursStart, 2), format(peerStart, 2), ratioOf(oursStart, peerStart),
+                  "< 15 and ≤ 1.5 × peer",
+                  verdict(oursStart < 15 && oursStart <= 1.5 * peerStart)});
+
+  if (midnight.measured) {
+    rows.push_back({"Midnight restart frame, bytes (an ordinary second: " +
+                        format(median(midnight.secondBytes), 0) + ")",
+                    format(static_cast<double>(midnight.midnightBytes), 0), "—", "—",
+                    "the date row only, ≤ 80", verdict(midnight.midnightBytes <= 80)});
+  }
+
+  std::cout << "Measured " << machineLine() << "; idle window " << format(s, 1)
+            << " s, both programs at once.\n\n";
+  printTable(rows);
+  return 0;
+}
