@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "console/terminal/glyph_stand_in.h"
+#include "console/terminal/input_notice.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/size_notice.h"
 #include "console/terminal/terminfo_keys.h"
@@ -113,6 +114,7 @@ struct CursesTerminal::State {
   bool restored = false;
   TerminalSignals signals;
   TtyInput input;
+  InputNotice inputNotice;
 
   ColorDepth depth = ColorDepth::none;
   std::array<short, 128> pairOfPcColors{};  // by foreground * 8 + background; -1 = not made yet
@@ -137,7 +139,8 @@ struct CursesTerminal::State {
   // Drawing.
   static bool fits() { return LINES >= screenRows && COLS >= screenColumns; }
   short pairFor(const Cell& cell);
-  void drawRow(int row);
+  // Columns first to last of a row (0-based), the whole row unless told.
+  void drawRow(int row, int first = 0, int last = screenColumns - 1);
   void showNotice();
   void redrawAll();
   void adoptTerminalSize();
@@ -151,6 +154,9 @@ struct CursesTerminal::State {
 void CursesTerminal::State::setUpColors() {
   pairOfPcColors.fill(-1);
   if (!has_colors() || start_color() == ERR) return;
+  // Every cell of the grid has a pair of its own colours, so pair 0 can be the terminal's own:
+  // otherwise ncurses sets white on black again after each refresh, bytes in every clock second.
+  use_default_colors();
   depth = colorDepthOf(COLORS);
 }
 
@@ -201,19 +207,19 @@ short CursesTerminal::State::pairFor(const Cell& cell) {
   return number;
 }
 
-void CursesTerminal::State::drawRow(int row) {
+void CursesTerminal::State::drawRow(int row, int first, int last) {
   std::array<cchar_t, screenColumns> line{};
-  for (int column = 0; column < screenColumns; ++column) {
+  for (int column = first; column <= last; ++column) {
     const Cell& cell = grid[row][column];
     attr_t attributes = A_NORMAL;
     if (cell.blink) attributes |= blinkAttribute;
     if (terminalColorsOf(depth, cell.foreground, cell.background).bold) attributes |= A_BOLD;
     const wchar_t text[2] = {glyphs[cell.byte], L'\0'};
-    setcchar(&line[column], text, attributes, pairFor(cell), nullptr);
+    setcchar(&line[column - first], text, attributes, pairFor(cell), nullptr);
   }
-  // Copies the row without moving the cursor or wrapping, so the terminal's last cell is safe.
-  mvwadd_wchnstr(stdscr, (LINES - screenRows) / 2 + row, (COLS - screenColumns) / 2, line.data(),
-                 screenColumns);
+  // Copies the cells without moving the cursor or wrapping, so the terminal's last cell is safe.
+  mvwadd_wchnstr(stdscr, (LINES - screenRows) / 2 + row, (COLS - screenColumns) / 2 + first,
+                 line.data(), last - first + 1);
 }
 
 void CursesTerminal::State::showNotice() {
@@ -302,6 +308,7 @@ CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_uniq
   }
   // Before newterm, so ncurses finds handlers in place and installs none of its own.
   s.signals.install();
+  s.inputNotice.watch(STDIN_FILENO, s.signals.fd());
 
   // The size is the terminal device's: LINES and COLUMNS left in the environment by another
   // program or a shell would give a jumbled grid or a false notice.
@@ -343,6 +350,7 @@ void CursesTerminal::restore() {
   if (!state_ || state_->restored) return;
   State& s = *state_;
   s.restored = true;
+  s.inputNotice.unwatch();
   if (s.screen != nullptr) {
     endwin();
     delscreen(s.screen);
@@ -360,17 +368,35 @@ void CursesTerminal::present(Screen& screen) {
   const std::bitset<screenRows> changed = screen.changedRows();
   if (changed.none() && !s.redrawPending) return;
   const bool drawRows = !s.redrawPending && State::fits();
+  bool drew = false;
   for (int row = 0; row < screenRows; ++row) {
     if (!changed[row]) continue;
+    // Only the cells that differ go to ncurses: a clock second is one or two of them, and ncurses
+    // then looks at no more.
+    int first = screenColumns;
+    int last = -1;
     for (int column = 0; column < screenColumns; ++column) {
-      s.grid[row][column] = screen.cell(row + 1, column + 1);
+      const Cell& cell = screen.cell(row + 1, column + 1);
+      Cell& shown = s.grid[row][column];
+      // A blank's foreground cannot be seen: a blank that only changed its foreground stays as it
+      // is shown, so a restart that clears in other colours and draws the same screen again sends
+      // nothing. A full redraw takes every cell as it is.
+      const bool sameToTheEye = cell.byte == ' ' && shown.byte == ' ' &&
+                                cell.background == shown.background && cell.blink == shown.blink;
+      if (cell == shown || (sameToTheEye && !s.redrawPending)) continue;
+      shown = cell;
+      first = std::min(first, column);
+      last = column;
     }
-    if (drawRows) s.drawRow(row);
+    if (drawRows && first <= last) {
+      s.drawRow(row, first, last);
+      drew = true;
+    }
   }
   screen.clearChangedRows();
   if (s.redrawPending) {
     s.redrawAll();
-  } else if (drawRows) {
+  } else if (drew) {
     wrefresh(stdscr);
   }
   // Too small: the notice stays as it is; the grid is drawn from the copy once there is room.
@@ -380,6 +406,8 @@ std::vector<KeyPress> CursesTerminal::waitForKeys(std::optional<std::int64_t> de
   std::vector<KeyPress> keys;
   if (state_->restored) return keys;
   State& s = *state_;
+  // Cleared before the look: whatever arrives from here on is noticed again.
+  s.inputNotice.clear();
   bool polled = false;
   for (;;) {
     const std::int64_t now = s.clock.monotonicMicroseconds();
@@ -394,7 +422,17 @@ std::vector<KeyPress> CursesTerminal::waitForKeys(std::optional<std::int64_t> de
     // The terminal went away, as when it hangs up.
     if (woken.failed) throw TerminalSignalled{SIGHUP};
     if (woken.input) s.readInput(keys);
+    // A signal ends a wait too: after a suspension or a resize the program looks at its clock.
+    if (woken.other) return keys;
   }
+}
+
+bool CursesTerminal::inputMayHaveArrived() {
+  if (state_->restored) return false;
+  const State& s = *state_;
+  if (s.inputNotice.mayHaveArrived() || s.input.hasUnread()) return true;
+  const std::optional<std::int64_t> escape = s.input.escapeDeadline();
+  return escape && *escape <= s.clock.monotonicMicroseconds();
 }
 
 }  // namespace console

@@ -30,6 +30,7 @@ class CursesTerminal final : public Terminal {
 
   void present(Screen& screen) override;
   std::vector<KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override;
+  bool inputMayHaveArrived() override;
 
   // Gives the terminal back as it was found: main screen, cursor shown, modes undone. Safe to call
   // more than once.

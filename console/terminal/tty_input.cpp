@@ -1,4 +1,4 @@
-// Input from the terminal: poll() on the input and one other descriptor (the signal pipe), read()
+// Input from the terminal: ppoll() on the input and one other descriptor (the signal pipe), read()
 // in one go of up to 4 KiB, Ctrl+Z split off before decoding.
 
 #include "console/terminal/tty_input.h"
@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <climits>
+#include <ctime>
+#include <optional>
 #include <string_view>
 
 namespace console {
@@ -17,11 +18,12 @@ namespace {
 
 constexpr char ctrlZ = 26;
 
-// Microseconds to poll()'s milliseconds, rounded up so a wait never wakes early and spins.
-int pollTimeout(std::optional<std::int64_t> microseconds) {
-  if (!microseconds) return -1;
-  const std::int64_t ms = (std::max<std::int64_t>(*microseconds, 0) + 999) / 1000;
-  return static_cast<int>(std::min<std::int64_t>(ms, INT_MAX));
+// Microseconds to ppoll()'s time, to the microsecond: the idle rest ends on a whole second of
+// the clock, and a timeout rounded to milliseconds would show each second up to 1 ms late.
+std::optional<timespec> pollTimeout(std::optional<std::int64_t> microseconds) {
+  if (!microseconds) return std::nullopt;
+  const std::int64_t us = std::max<std::int64_t>(*microseconds, 0);
+  return timespec{static_cast<time_t>(us / 1'000'000), static_cast<long>(us % 1'000'000 * 1000)};
 }
 
 }  // namespace
@@ -47,7 +49,8 @@ TtyInput::Woken TtyInput::wait(std::optional<std::int64_t> deadline, int otherFd
   fds[0] = {fd_, POLLIN, 0};
   fds[1] = {otherFd, POLLIN, 0};
   Woken woken;
-  const int ready = poll(fds.data(), fds.size(), pollTimeout(remaining));
+  const std::optional<timespec> timeout = pollTimeout(remaining);
+  const int ready = ppoll(fds.data(), fds.size(), timeout ? &*timeout : nullptr, nullptr);
   if (ready < 0) {
     // A signal: its byte is in the pipe now, and the caller looks again.
     if (errno != EINTR) woken.failed = true;

@@ -47,6 +47,7 @@ class TtyInput {
 
   // The held bytes, once their escape delay has run out.
   std::vector<KeyPress> expire(std::int64_t now) { return decoder_.expire(now); }
+  std::optional<std::int64_t> escapeDeadline() const { return decoder_.escapeDeadline(); }
 
  private:
   clocks::WallClock& clock_;

@@ -42,11 +42,10 @@ struct Frame {
   std::string clockField() const { return row(4).size() > 57 ? row(4).substr(57) : ""; }
 };
 
-// A blank shows only its background, so its foreground and blink cannot be seen (the real
-// terminal draws every blank alike, and sends nothing for such a change).
+// A blank's foreground cannot be seen (the real terminal sends nothing when only that changed).
 bool looksDifferent(const console::Cell& a, const console::Cell& b) {
-  if (a.byte != b.byte || a.background != b.background) return true;
-  return a.byte != ' ' && (a.foreground != b.foreground || a.blink != b.blink);
+  if (a.byte != b.byte || a.background != b.background || a.blink != b.blink) return true;
+  return a.byte != ' ' && a.foreground != b.foreground;
 }
 
 // Records every frame of a run as it goes out.
