@@ -27,11 +27,14 @@ install: packages-run
 	cmake --build $(BUILD) --target orvelind
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-bench: packages-test
-	sh tools/ensure-packages libbenchmark-dev
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_BENCH=ON >/dev/null
-	cmake --build $(BUILD)
-	sh bench/run
+# A release build of its own, then the program beside tty-clock under pseudo-terminals: one table.
+BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev tty-clock libfaketime
+bench:
+	@sh tools/ensure-packages $(BENCH_PACKAGES)
+	cmake -S . -B $(BUILD)-release $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DORVELIND_TESTS=OFF \
+	  -DORVELIND_BENCH=ON >/dev/null
+	cmake --build $(BUILD)-release
+	BUILD=$(BUILD)-release sh bench/run
 
 # The unit and scenario tests (the 48-hour soak among them) under AddressSanitizer and
 # UndefinedBehaviorSanitizer; any finding fails the run.
@@ -58,4 +61,4 @@ packages-test:
 	@sh tools/ensure-packages $(TEST_PACKAGES)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release

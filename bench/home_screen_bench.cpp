@@ -8,14 +8,14 @@
 
 namespace {
 
-// A simulated minute of the idle home screen: about 1092 passes (18.2 a second) and 60 frames.
+// A simulated minute of the idle home screen: one pass and one frame a second, 60 of each.
 void homeScreenMinute(benchmark::State& state) {
   std::int64_t passes = 0;
   for (auto _ : state) {
     testing_support::ProgramRun run({2026, 12, 22, 10, 59, 57, 0});
     run.terminal.wait(60);
     benchmark::DoNotOptimize(run.run());
-    passes += 1092;
+    passes += 60;
   }
   state.counters["passes/s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
 }
