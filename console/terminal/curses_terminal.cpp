@@ -1,17 +1,21 @@
-// The real terminal through ncursesw. The 80x25 grid sits at row (LINES - 25) / 2, column
-// (COLS - 80) / 2 of the terminal, counted from 0; a terminal smaller than 80x25 shows one line
-// asking for more room instead, and the grid comes back whole once it is large enough.
+// The real terminal, driven by the console's own frame writer with the terminal database's
+// description of it. The 80x25 grid sits at row (rows - 25) / 2, column (columns - 80) / 2 of the
+// terminal, counted from 0; a terminal smaller than 80x25 shows one line asking for more room
+// instead, and the grid comes back whole once it is large enough.
 //
 // Rules:
-//  - ncurses only draws. Keys are read from fd 0 by TtyInput (poll, read, KeyDecoder), so ncurses
-//    never reads input (no keypad, typeahead off).
-//  - Every cell goes out as its code page 437 glyph through the wide API, or as an ASCII stand-in
-//    where the locale's character set lacks the glyph; a content byte is never written raw, so it
-//    can never become a control sequence.
-//  - A frame copies only the rows the Screen marks as changed; ncurses then sends only the cells
-//    that differ. A frame with nothing changed makes no call at all.
+//  - Only the terminfo layer of ncursesw is used (setupterm on standard output, the capability
+//    strings, tiparm); no curses screen, window or refresh. Keys are read from fd 0 by TtyInput
+//    (poll, read, KeyDecoder).
+//  - Every cell goes out as its code page 437 glyph in the locale's character set, or as an ASCII
+//    stand-in where the set lacks the glyph; a content byte is never written raw, so it can never
+//    become a control sequence.
+//  - A frame hands only the rows the Screen marks as changed to the FrameWriter, which sends only
+//    the cells that differ, in one write. A frame with nothing changed makes no call at all.
 //  - The terminal keeps its own copy of the grid, so a resize or a return from suspension redraws
 //    everything without the program's help.
+//  - Entering sets the line modes, the alternate screen and the hidden cursor; leaving undoes them
+//    in reverse order, and the original line modes are put back as they were found.
 //  - Signals are recorded by TerminalSignals; the work happens here, on the program's thread,
 //    when waitForKeys finds the signal pipe readable.
 
@@ -21,10 +25,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cctype>
+#include <cerrno>
 #include <climits>
 #include <clocale>
 #include <csignal>
@@ -37,17 +41,20 @@
 #include <utility>
 #include <vector>
 
+#include "console/terminal/frame_writer.h"
 #include "console/terminal/glyph_stand_in.h"
 #include "console/terminal/input_notice.h"
 #include "console/terminal/palette.h"
-#include "console/terminal/size_notice.h"
 #include "console/terminal/terminfo_keys.h"
 #include "console/terminal/tty_input.h"
 
-#if __has_include(<ncursesw/curses.h>)
-#include <ncursesw/curses.h>
+// The terminal database only. Its header names every capability as a macro, so the names used
+// here keep clear of them.
+#define NCURSES_NOMACROS
+#if __has_include(<ncursesw/term.h>)
+#include <ncursesw/term.h>
 #else
-#include <curses.h>
+#include <term.h>
 #endif
 
 namespace console {
@@ -104,44 +111,116 @@ bool localeShows(char32_t character) {
          wcwidth(wide) == 1;
 }
 
+// A terminfo flag.
+bool capabilityFlag(const char* name) {
+  std::string capName(name);
+  return tigetflag(capName.data()) > 0;
+}
+
+// A terminfo number, or -1 when the terminal has none.
+int capabilityNumber(const char* name) {
+  std::string capName(name);
+  const int value = tigetnum(capName.data());
+  return value >= 0 ? value : -1;
+}
+
+TerminalCapabilities capabilitiesOfTerminal() {
+  const auto cap = [](const char* name) { return withoutPadding(capabilityString(name)); };
+  TerminalCapabilities caps;
+  caps.cursorAddress = cap("cup");
+  caps.columnAddress = cap("hpa");
+  caps.rowAddress = cap("vpa");
+  caps.cursorHome = cap("home");
+  caps.carriageReturn = cap("cr");
+  caps.left = cap("cub1");
+  caps.right = cap("cuf1");
+  caps.up = cap("cuu1");
+  caps.down = cap("cud1");
+  caps.leftBy = cap("cub");
+  caps.rightBy = cap("cuf");
+  caps.upBy = cap("cuu");
+  caps.downBy = cap("cud");
+  caps.clearScreen = cap("clear");
+  caps.clearToEnd = cap("ed");
+  caps.attributesOff = cap("sgr0");
+  caps.coloursOff = cap("op");
+  caps.bold = cap("bold");
+  caps.blink = cap("blink");
+  caps.reverse = cap("rev");
+  caps.setForeground = cap("setaf");
+  caps.setBackground = cap("setab");
+  caps.autoMargins = capabilityFlag("am");
+  caps.lastColumnHolds = capabilityFlag("xenl");
+  caps.movesKeepAttributes = capabilityFlag("msgr");
+  // Colours are set by number (setaf, setab); a terminal without those shows none.
+  caps.depth = caps.setForeground.empty() || caps.setBackground.empty()
+                   ? ColorDepth::none
+                   : colorDepthOf(capabilityNumber("colors"));
+  return caps;
+}
+
+// The line modes while the program runs, from those it found: raw keys (Ctrl+C, Ctrl+Z and
+// Ctrl+S arrive as bytes), no echo, no translation of what is read or written.
+termios programModesFrom(termios modes) {
+  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  modes.c_cc[VMIN] = 1;
+  modes.c_cc[VTIME] = 0;
+  return modes;
+}
+
+// All of the bytes, across interruptions and short writes. A terminal that has gone away is
+// noticed by the input side.
+void sendToTerminal(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
+    if (written > 0) {
+      sent += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 struct CursesTerminal::State {
   explicit State(clocks::WallClock& c) : clock(c), input(c, STDIN_FILENO) {}
 
   clocks::WallClock& clock;
-  SCREEN* screen = nullptr;
   bool restored = false;
   TerminalSignals signals;
   TtyInput input;
   InputNotice inputNotice;
 
-  ColorDepth depth = ColorDepth::none;
-  std::array<short, 128> pairOfPcColors{};  // by foreground * 8 + background; -1 = not made yet
-  struct MadePair {
-    TerminalColors colors;
-    short number;
-  };
-  std::vector<MadePair> madePairs;
-  std::array<wchar_t, 256> glyphs{};
-  attr_t blinkAttribute = A_BLINK;  // reverse video where the terminal cannot blink
+  bool described = false;  // the terminal database's entry is loaded
+  std::optional<FrameWriter> writer;
+  std::string enterScreen;  // smcup civis
+  std::string leaveScreen;  // cnorm rmcup
+  std::optional<termios> programModes;
+  bool entered = false;  // the terminal is in the program's modes
 
-  // The grid as last presented, and whether the terminal must be drawn anew from it.
-  std::array<std::array<Cell, screenColumns>, screenRows> grid{};
+  // The grid as last presented and the rows just taken from the Screen; whether the terminal
+  // must be drawn anew from the first.
+  Grid grid{};
+  Grid next{};
   bool redrawPending = true;
 
   // Start-up.
-  void setUpColors();
+  void describe();
   void setUpGlyphs();
   void setUpKeys();
   void captureReset();
 
+  // The program's modes on, and off again.
+  void enter();
+  void leave();
+
   // Drawing.
-  static bool fits() { return LINES >= screenRows && COLS >= screenColumns; }
-  short pairFor(const Cell& cell);
-  // Columns first to last of a row (0-based), the whole row unless told.
-  void drawRow(int row, int first = 0, int last = screenColumns - 1);
-  void showNotice();
   void redrawAll();
   void adoptTerminalSize();
 
@@ -151,25 +230,27 @@ struct CursesTerminal::State {
   void readInput(std::vector<KeyPress>& keys);
 };
 
-void CursesTerminal::State::setUpColors() {
-  pairOfPcColors.fill(-1);
-  if (!has_colors() || start_color() == ERR) return;
-  // Every cell of the grid has a pair of its own colours, so pair 0 can be the terminal's own:
-  // otherwise ncurses sets white on black again after each refresh, bytes in every clock second.
-  use_default_colors();
-  depth = colorDepthOf(COLORS);
+void CursesTerminal::State::describe() {
+  writer.emplace(capabilitiesOfTerminal());
+  enterScreen = withoutPadding(capabilityString("smcup") + capabilityString("civis"));
+  leaveScreen = withoutPadding(capabilityString("cnorm") + capabilityString("rmcup"));
 }
 
 // Only characters of the locale's own set are sent. A glyph it lacks, or would not draw in
 // exactly one cell (which would shift the rest of the row), shows as its ASCII stand-in.
 void CursesTerminal::State::setUpGlyphs() {
+  std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) {
-    glyphs[byte] = static_cast<wchar_t>(shownGlyph(static_cast<std::uint8_t>(byte), localeShows));
+    const auto wide =
+        static_cast<wchar_t>(shownGlyph(static_cast<std::uint8_t>(byte), localeShows));
+    std::array<char, MB_LEN_MAX> bytes{};
+    std::mbstate_t state{};
+    const std::size_t length = std::wcrtomb(bytes.data(), wide, &state);
+    glyphs[byte] = length == static_cast<std::size_t>(-1)
+                       ? std::string(1, asciiStandIn(static_cast<std::uint8_t>(byte)))
+                       : std::string(bytes.data(), length);
   }
-  // A blinking cell (the quiz's answer) must stand out also where the terminal cannot blink.
-  if (capabilityString("blink").empty() && !capabilityString("rev").empty()) {
-    blinkAttribute = A_REVERSE;
-  }
+  writer->setGlyphs(glyphs);
 }
 
 void CursesTerminal::State::setUpKeys() {
@@ -182,59 +263,21 @@ void CursesTerminal::State::captureReset() {
                                        capabilityString("rmcup")));
 }
 
-short CursesTerminal::State::pairFor(const Cell& cell) {
-  if (depth == ColorDepth::none) return 0;
-  const std::size_t key = (cell.foreground & 15u) * 8u + (cell.background & 7u);
-  if (pairOfPcColors[key] >= 0) return pairOfPcColors[key];
-  const TerminalColors colors = terminalColorsOf(depth, cell.foreground, cell.background);
-  short number = 0;  // out of pairs: the terminal's own colours
-  const auto same = std::find_if(madePairs.begin(), madePairs.end(), [&](const MadePair& made) {
-    return made.colors.foreground == colors.foreground &&
-           made.colors.background == colors.background;
-  });
-  if (same != madePairs.end()) {
-    number = same->number;
-  } else if (static_cast<int>(madePairs.size()) + 1 < COLOR_PAIRS) {
-    number = static_cast<short>(madePairs.size() + 1);
-#if NCURSES_EXT_COLORS
-    init_extended_pair(number, colors.foreground, colors.background);
-#else
-    init_pair(number, static_cast<short>(colors.foreground), static_cast<short>(colors.background));
-#endif
-    madePairs.push_back({colors, number});
-  }
-  pairOfPcColors[key] = number;
-  return number;
+void CursesTerminal::State::enter() {
+  if (programModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &*programModes);
+  sendToTerminal(enterScreen);
+  entered = true;
+  redrawPending = true;
 }
 
-void CursesTerminal::State::drawRow(int row, int first, int last) {
-  std::array<cchar_t, screenColumns> line{};
-  for (int column = first; column <= last; ++column) {
-    const Cell& cell = grid[row][column];
-    attr_t attributes = A_NORMAL;
-    if (cell.blink) attributes |= blinkAttribute;
-    if (terminalColorsOf(depth, cell.foreground, cell.background).bold) attributes |= A_BOLD;
-    const wchar_t text[2] = {glyphs[cell.byte], L'\0'};
-    setcchar(&line[column - first], text, attributes, pairFor(cell), nullptr);
-  }
-  // Copies the cells without moving the cursor or wrapping, so the terminal's last cell is safe.
-  mvwadd_wchnstr(stdscr, (LINES - screenRows) / 2 + row, (COLS - screenColumns) / 2 + first,
-                 line.data(), last - first + 1);
-}
-
-void CursesTerminal::State::showNotice() {
-  const std::string notice = sizeNotice(COLS, LINES);
-  mvwaddnstr(stdscr, 0, 0, notice.c_str(), static_cast<int>(notice.size()));
+void CursesTerminal::State::leave() {
+  if (entered) sendToTerminal(writer->leave() + leaveScreen);
+  entered = false;
+  if (signals.haveOriginalModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, &signals.originalModes());
 }
 
 void CursesTerminal::State::redrawAll() {
-  werase(stdscr);
-  if (fits()) {
-    for (int row = 0; row < screenRows; ++row) drawRow(row);
-  } else {
-    showNotice();
-  }
-  wrefresh(stdscr);
+  sendToTerminal(writer->redraw(grid));
   redrawPending = false;
 }
 
@@ -242,13 +285,19 @@ void CursesTerminal::State::redrawAll() {
 void CursesTerminal::State::adoptTerminalSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    resizeterm(size.ws_row, size.ws_col);
+    writer->setSize(size.ws_row, size.ws_col);
+  } else {
+    const int rowCount = capabilityNumber("lines");
+    const int columnCount = capabilityNumber("cols");
+    writer->setSize(rowCount > 0 ? rowCount : screenRows,
+                    columnCount > 0 ? columnCount : screenColumns);
   }
-  clearok(curscr, TRUE);
+  redrawPending = true;
 }
 
 void CursesTerminal::State::handleSignals() {
   bool redraw = false;
+  bool reenter = false;
   for (;;) {
     const TerminalSignals::Drained drained = signals.drain();
     if (drained.ending != 0) throw TerminalSignalled{drained.ending};
@@ -257,17 +306,22 @@ void CursesTerminal::State::handleSignals() {
       redraw = true;
       continue;  // the SIGCONT that resumed it is in the pipe now
     }
-    if (drained.continued && !isendwin()) {
-      // Stopped from outside: the shell may have put its own modes back and written on the
-      // screen. Leaving and entering again sets every mode anew.
-      endwin();
-    }
+    // Stopped from outside, the shell may have put its own modes back and written on the
+    // screen: every mode is set anew.
+    reenter = reenter || drained.continued;
     redraw = redraw || drained.continued || drained.resized;
     break;
   }
+  if (reenter && entered) {
+    // Leaving first: entering the alternate screen again on top of itself would keep the pen and
+    // the hidden cursor as the state to return to at the end.
+    sendToTerminal(writer->leave() + leaveScreen);
+    entered = false;
+  }
+  if (!entered) enter();
   if (redraw) {
     adoptTerminalSize();
-    redrawAll();  // the first refresh after endwin puts the program's modes back
+    redrawAll();
   }
 }
 
@@ -275,8 +329,7 @@ void CursesTerminal::State::handleSignals() {
 // continued, handleSignals takes the terminal again and draws the whole grid.
 void CursesTerminal::State::suspend() {
   if (!signals.suspendAllowed()) return;
-  endwin();
-  if (signals.haveOriginalModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, &signals.originalModes());
+  leave();
   signals.stopProcess();
 }
 
@@ -301,21 +354,20 @@ CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_uniq
   adoptMissingUtf8Locale();
 
   termios original{};
-  if (tcgetattr(STDIN_FILENO, &original) == 0) s.signals.setOriginalModes(original);
+  if (tcgetattr(STDIN_FILENO, &original) == 0) {
+    s.signals.setOriginalModes(original);
+    s.programModes = programModesFrom(original);
+  }
   if (!s.signals.open()) {
     s.restored = true;
     throw TerminalUnavailable("orvelind cannot set up its terminal: no pipe is available.");
   }
-  // Before newterm, so ncurses finds handlers in place and installs none of its own.
   s.signals.install();
   s.inputNotice.watch(STDIN_FILENO, s.signals.fd());
 
-  // The size is the terminal device's: LINES and COLUMNS left in the environment by another
-  // program or a shell would give a jumbled grid or a false notice.
-  use_env(FALSE);
-  use_tioctl(TRUE);
-  s.screen = newterm(nullptr, stdout, stdin);
-  if (s.screen == nullptr || capabilityString("cup").empty()) {
+  int setupError = 0;
+  s.described = setupterm(nullptr, STDOUT_FILENO, &setupError) == 0;
+  if (!s.described || capabilityString("cup").empty()) {
     const char* term = std::getenv("TERM");
     restore();
     throw TerminalUnavailable(
@@ -325,17 +377,15 @@ CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_uniq
                   "\", which the terminal database does not know as a full-screen terminal.");
   }
   try {
-    raw();
-    noecho();
-    nonl();
-    curs_set(0);
-    typeahead(-1);
-    leaveok(stdscr, TRUE);
-    s.setUpColors();
+    s.describe();
     s.setUpGlyphs();
     s.setUpKeys();
     s.captureReset();
     s.signals.installCrashHandlers();
+    // The size is the terminal device's: LINES and COLUMNS left in the environment by another
+    // program or a shell would give a jumbled grid or a false notice.
+    s.adoptTerminalSize();
+    s.enter();
   } catch (...) {
     restore();
     throw;
@@ -351,13 +401,10 @@ void CursesTerminal::restore() {
   State& s = *state_;
   s.restored = true;
   s.inputNotice.unwatch();
-  if (s.screen != nullptr) {
-    endwin();
-    delscreen(s.screen);
-    s.screen = nullptr;
-  }
-  if (s.signals.haveOriginalModes()) {
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &s.signals.originalModes());
+  s.leave();
+  if (s.described) {
+    del_curterm(cur_term);
+    s.described = false;
   }
   s.signals.uninstall();
 }
@@ -367,39 +414,24 @@ void CursesTerminal::present(Screen& screen) {
   State& s = *state_;
   const std::bitset<screenRows> changed = screen.changedRows();
   if (changed.none() && !s.redrawPending) return;
-  const bool drawRows = !s.redrawPending && State::fits();
-  bool drew = false;
   for (int row = 0; row < screenRows; ++row) {
     if (!changed[row]) continue;
-    // Only the cells that differ go to ncurses: a clock second is one or two of them, and ncurses
-    // then looks at no more.
-    int first = screenColumns;
-    int last = -1;
     for (int column = 0; column < screenColumns; ++column) {
-      const Cell& cell = screen.cell(row + 1, column + 1);
-      Cell& shown = s.grid[row][column];
-      // A blank's foreground cannot be seen: a blank that only changed its foreground stays as it
-      // is shown, so a restart that clears in other colours and draws the same screen again sends
-      // nothing. A full redraw takes every cell as it is.
-      const bool sameToTheEye = cell.byte == ' ' && shown.byte == ' ' &&
-                                cell.background == shown.background && cell.blink == shown.blink;
-      if (cell == shown || (sameToTheEye && !s.redrawPending)) continue;
-      shown = cell;
-      first = std::min(first, column);
-      last = column;
-    }
-    if (drawRows && first <= last) {
-      s.drawRow(row, first, last);
-      drew = true;
+      s.next[row][column] = screen.cell(row + 1, column + 1);
     }
   }
   screen.clearChangedRows();
   if (s.redrawPending) {
+    // A full redraw takes every cell as it is.
+    for (int row = 0; row < screenRows; ++row) {
+      if (changed[row]) s.grid[row] = s.next[row];
+    }
     s.redrawAll();
-  } else if (drew) {
-    wrefresh(stdscr);
+    return;
   }
-  // Too small: the notice stays as it is; the grid is drawn from the copy once there is room.
+  // Too small: nothing is sent; the grid is drawn from the copy once there is room.
+  const std::string bytes = s.writer->update(s.grid, s.next, changed);
+  if (!bytes.empty()) sendToTerminal(bytes);
 }
 
 std::vector<KeyPress> CursesTerminal::waitForKeys(std::optional<std::int64_t> deadline) {

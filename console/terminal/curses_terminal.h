@@ -1,9 +1,11 @@
 #pragma once
-// The real terminal, through ncursesw: alternate screen, hidden cursor, raw keys, the PC palette,
-// code page 437 glyphs, the grid centred in a larger terminal and a one-line notice in a smaller
-// one. The terminal is restored on every way out. This header includes no ncurses header.
+// The real terminal, described by the terminal database (terminfo, from ncursesw): alternate
+// screen, hidden cursor, raw keys, the PC palette, code page 437 glyphs, the grid centred in a
+// larger terminal and a one-line notice in a smaller one. The terminal is restored on every way
+// out. This header includes no ncurses header.
 //
-// It draws; its two helpers read the keys (TtyInput) and record the signals (TerminalSignals).
+// It holds the terminal's modes and writes the frames that FrameWriter makes; its two helpers read
+// the keys (TtyInput) and record the signals (TerminalSignals).
 
 #include <memory>
 #include <stdexcept>
