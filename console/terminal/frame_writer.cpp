@@ -123,7 +123,9 @@ std::string FrameWriter::horizontalMove(int from, int to) const {
   } else if (auto right = steps(caps_.right, caps_.rightBy, to - from)) {
     keepShorter(best, *right);
   }
-  if (!caps_.carriageReturn.empty()) {
+  // From the row's start, only where that can be shorter than what is known already.
+  if (!caps_.carriageReturn.empty() &&
+      (!best || best->size() > caps_.carriageReturn.size() + (to == 0 ? 0 : 1))) {
     if (to == 0) {
       keepShorter(best, caps_.carriageReturn);
     } else if (auto right = steps(caps_.right, caps_.rightBy, to)) {
