@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "tests/support/pty_harness.h"
+#include "tests/support/expected_rows.h"
 #include "tests/support/pty_screen_text.h"
 
 namespace {
@@ -81,27 +82,14 @@ std::string clockField(const PtySession& session) {
   return field;
 }
 
-std::string at(int column, const std::string& text) {
-  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
-}
-
-std::string paint(const std::string& text, char mark) {
-  std::string marks = text;
-  for (char& c : marks) c = c == ' ' ? ' ' : mark;
-  return marks;
-}
-
 // The whole home screen with that date and clock: title, date and clock, credit line, menu.
 ScreenRows homeScreenRows(const std::string& date, const std::string& clock) {
-  const std::string dateText = at(3, date) + std::string(55 - date.size(), ' ');
-  const std::string menu = at(3, "F2 > Scroll") + std::string(16, ' ') + "F4 > Quiz" +
-                           std::string(21, ' ') + "F9 > Quit";
-  ScreenRows rows;
-  for (int row = 1; row <= 25; ++row) rows.push_back({row, "", ""});
-  rows[2] = {3, at(26, "Orvelind Capitols/States"), paint(at(26, "Orvelind Capitols/States"), 'f')};
-  rows[3] = {4, dateText + clock, paint(dateText, 'e') + paint(clock, 'f')};
-  rows[6] = {7, at(29, "(by Wendelmoor)"), paint(at(29, "(by Wendelmoor)"), 'd')};
-  rows[21] = {22, menu, paint(menu, 'f')};
+  namespace ts = testing_support;
+  ScreenRows rows = ts::blankRows(1, 25);
+  rows[2] = ts::titleRow();
+  rows[3] = ts::homeDateRow(date, clock);
+  rows[6] = ts::creditRow();
+  rows[21] = ts::menuRow(22);
   return rows;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/pty_harness.h"
+#include "tests/support/expected_rows.h"
 #include "tests/support/pty_screen_text.h"
 
 namespace {
@@ -16,24 +17,14 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
+using testing_support::at;
+using testing_support::paint;
 using testing_support::ScreenRows;
 using testing_support::ShownRow;
 using testing_support::waitForScreen;
 
 constexpr const char* f2 = "\x1bOQ";
 constexpr const char* f4 = "\x1bOS";
-
-std::string at(int column, const std::string& text) {
-  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
-}
-std::string paint(const std::string& text, char mark) {
-  std::string marks = text;
-  for (char& c : marks) c = c == ' ' ? ' ' : mark;
-  return marks;
-}
-ShownRow row(int number, int column, const std::string& text, char mark) {
-  return {number, at(column, text), paint(at(column, text), mark)};
-}
 
 PtyOptions programOptions() {
   PtyOptions options;
@@ -42,25 +33,20 @@ PtyOptions programOptions() {
   return options;
 }
 
-const std::string menuText =
-    at(3, "F2 > Scroll") + std::string(16, ' ') + "F4 > Quiz" + std::string(21, ' ') + "F9 > Quit";
-
 bool onHomeScreen(const PtySession& session) {
-  return testing_support::screenShows(
-      session, {row(7, 29, "(by Wendelmoor)", 'd'), {22, menuText, paint(menuText, 'f')}});
+  return testing_support::screenShows(session,
+                                      {testing_support::creditRow(), testing_support::menuRow(22)});
 }
 
 TEST(ScreensE2e, ListStopsWithSAndCBringsTheHomeScreenBack) {
   PtySession session(programOptions());
   ASSERT_TRUE(session.waitUntil([&] { return onHomeScreen(session); })) << session.screenDump();
   session.sendKeys(f2);
-  const std::string headings = at(18, "States") + std::string(14, ' ') + "Capitals";
-  ASSERT_TRUE(waitForScreen(session, {{6, headings, paint(headings, 'a')},
-                                      {7, at(15, "Alabama") + std::string(16, ' ') + "Montgomery",
-                                       paint(at(15, "Alabama") + std::string(16, ' ') + "Montgomery", 'f')},
-                                      row(22, 4, "Stop Scrolling With Either ( E ) or ( S )", '9')}));
+  ASSERT_TRUE(waitForScreen(session, {testing_support::listHeadings(),
+                                      testing_support::recordRow(7, "Alabama", "Montgomery"),
+                                      testing_support::stopPrompt()}));
   session.sendKeys("s");
-  ASSERT_TRUE(waitForScreen(session, {row(22, 5, "Touch C key to continue", 'f')}));
+  ASSERT_TRUE(waitForScreen(session, {testing_support::continuePrompt()}));
   session.sendKeys("c");
   EXPECT_TRUE(session.waitUntil([&] { return onHomeScreen(session); })) << session.screenDump();
   session.sendKeys("\x1b");
@@ -81,12 +67,10 @@ TEST(ScreensE2e, QuizShowsTheAnswerBlinkingAndFourGoesHome) {
   PtySession session(programOptions());
   ASSERT_TRUE(session.waitUntil([&] { return onHomeScreen(session); })) << session.screenDump();
   session.sendKeys(f4);
-  const std::string prompt =
-      at(6, "Touch The Number For Correct State") + std::string(10, ' ') + "Touch 4 To Exit";
   ASSERT_TRUE(session.waitUntil([&] {
     return session.text(9, 45, 4) == "1 > " && session.text(10, 45, 4) == "2 > " &&
            session.text(11, 45, 4) == "3 > " &&
-           testing_support::screenShows(session, {{22, prompt, paint(prompt, 'e')}});
+           testing_support::screenShows(session, {testing_support::quizPrompt()});
   })) << session.screenDump();
   EXPECT_EQ(blinkingOption(session), 0);
   // The capital on row 8 is one of the three options' capitals; here only its place is known.
@@ -111,7 +95,7 @@ TEST(ScreensE2e, ADrinkAppearsWithinTenSecondsWithTheMenuMovedUp) {
       [&] {
         return session.rowText(6).find(" (Drink)") != std::string::npos &&
                session.text(22, 28, 8) == "https://" &&
-               testing_support::screenShows(session, {{21, menuText, paint(menuText, 'f')}});
+               testing_support::screenShows(session, {testing_support::menuRow(21)});
       },
       10s))
       << session.screenDump();

@@ -55,6 +55,9 @@ struct CellColor {
   std::string describe() const;
 };
 
+// The UTF-8 bytes of one character, as the emulator's cells are read out.
+std::string utf8(char32_t c);
+
 struct Cell {
   char32_t character = U' ';  // an empty cell reads as a blank
   CellColor foreground;
