@@ -45,7 +45,6 @@ class Program {
   [[noreturn]] void MainLoop();
   [[noreturn]] void QuitSequence();
 
-  context::Context& context() { return ctx_; }
   context::ProgramValues& values() { return values_; }
   runtime::RandomGenerator& random() { return random_; }
 

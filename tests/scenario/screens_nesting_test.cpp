@@ -13,6 +13,7 @@
 #include "tests/support/console_screen_text.h"
 #include "tests/support/expected_rows.h"
 #include "tests/support/program_run.h"
+#include "tests/support/tapped_run.h"
 
 namespace {
 
@@ -81,69 +82,38 @@ TEST(Nesting, F9FromAQuizInsideTheListQuitsOnAnEmptyScreen) {
   EXPECT_TRUE(screenShows(run.shown(), empty));
 }
 
-// A terminal that notes how deep the stack is at every wait and, at each wait, puts the generator
-// where the next question's first two picks are the same record, so every question after a shown
-// one starts the quiz over.
-class StartOverForcer final : public console::Terminal {
- public:
-  StartOverForcer(console::Terminal& inner, clocks::WallClock& clock,
-                  runtime::RandomGenerator& random)
-      : inner_(inner), clock_(clock), random_(random), repeating_(stateBeforeARepeat()) {}
-  void present(console::Screen& screen) override { inner_.present(screen); }
-  std::vector<console::KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override {
-    // A look at the input without waiting is no wait.
-    if (deadline && *deadline <= clock_.monotonicMicroseconds()) return inner_.waitForKeys(deadline);
-    const auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
-    deepest_ = std::min(deepest_, here);
-    if (++waits_ == earlyWaits) deepestEarly_ = deepest_;
-    random_.setState(repeating_);
-    return inner_.waitForKeys(deadline);
+// A state of the generator whose next two picks of 50 are the same record.
+std::uint32_t stateBeforeARepeat() {
+  for (std::uint32_t state = 0;; ++state) {
+    runtime::RandomGenerator probe;
+    probe.setState(state);
+    if (probe.pickOneTo(50) == probe.pickOneTo(50)) return state;
   }
-  // How much deeper the deepest wait of the whole run was than the deepest of the first ten
-  // questions (whose start-overs a loop and a recursion alike have already made).
-  std::uintptr_t growth() const { return deepestEarly_ - deepest_; }
-  int waits() const { return waits_; }
-
- private:
-  static std::uint32_t stateBeforeARepeat() {
-    for (std::uint32_t state = 0;; ++state) {
-      runtime::RandomGenerator probe;
-      probe.setState(state);
-      if (probe.pickOneTo(50) == probe.pickOneTo(50)) return state;
-    }
-  }
-  console::Terminal& inner_;
-  clocks::WallClock& clock_;
-  runtime::RandomGenerator& random_;
-  const std::uint32_t repeating_;
-  static constexpr int earlyWaits = 30;
-  std::uintptr_t deepestEarly_ = 0;
-  std::uintptr_t deepest_ = UINTPTR_MAX;
-  int waits_ = 0;
-};
+}
 
 TEST(Nesting, StartingTheQuizOverKeepsTheStackAsDeepAsOnce) {
-  ts::SimulatedClock clock(noon);
-  ts::VirtualTerminal terminal(clock);
-  runtime::RandomGenerator* random = nullptr;
-  struct Forwarder final : console::Terminal {
-    console::Terminal* to = nullptr;
-    void present(console::Screen& screen) override { to->present(screen); }
-    std::vector<console::KeyPress> waitForKeys(std::optional<std::int64_t> d) override {
-      return to->waitForKeys(d);
-    }
-  } forwarder;
-  console::TextConsole con(forwarder, clock);
-  app::Program program(con, clock, ts::referenceSettings());
-  random = &program.random();
-  StartOverForcer forcer(terminal, clock, *random);
-  forwarder.to = &forcer;
+  // At every wait the generator is put where the next question's first two picks are the same
+  // record, so every question after a shown one starts the quiz over; and the depth of the stack
+  // at the wait is noted.
+  ts::TappedRun run(noon);
+  const std::uint32_t repeating = stateBeforeARepeat();
+  constexpr int earlyWaits = 30;
+  int waits = 0;
+  std::uintptr_t deepest = UINTPTR_MAX;
+  std::uintptr_t deepestEarly = 0;
+  run.tap.onWait = [&] {
+    deepest = std::min(deepest, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
+    if (++waits == earlyWaits) deepestEarly = deepest;
+    run.program.random().setState(repeating);
+  };
   // F4 opens the quiz at once (the program waits first in the main loop). Then no keys: each
   // shown question takes 15 s and is followed by a start-over; 1 200 of them in five hours.
-  terminal.wait(0.01).press(keys::f(4)).wait(5 * 3600);
-  EXPECT_THROW(program.run(), ts::ScriptDone);
-  EXPECT_GT(forcer.waits(), 3 * 1200);
-  EXPECT_EQ(forcer.growth(), 0u) << "deeper by " << forcer.growth() << " bytes";
+  run.terminal.wait(0.01).press(keys::f(4)).wait(5 * 3600);
+  ASSERT_FALSE(run.run());
+  EXPECT_GT(waits, 3 * 1200);
+  // The deepest wait of the whole run is no deeper than the deepest of the first ten questions,
+  // whose start-overs a loop and a recursion alike have already made.
+  EXPECT_EQ(deepestEarly - deepest, 0u) << "deeper by " << deepestEarly - deepest << " bytes";
 }
 
 }  // namespace

@@ -17,20 +17,22 @@ inline clocks::RegionalSettings referenceSettings() {
   return {clocks::LongTimeForm::twelveHourWithSuffix, ":"};
 }
 
+// Runs the program until it ends (its outcome) or its terminal's script is done (nothing).
+inline std::optional<app::Outcome> runUntilScriptDone(app::Program& program) {
+  try {
+    return program.run();
+  } catch (const ScriptDone&) {
+    return std::nullopt;
+  }
+}
+
 class ProgramRun {
  public:
   explicit ProgramRun(clocks::LocalDateTime start,
                       clocks::RegionalSettings settings = referenceSettings())
       : clock(start), terminal(clock), console(terminal, clock), program(console, clock, settings) {}
 
-  // Runs until the program ends (its outcome) or the script is done (nothing).
-  std::optional<app::Outcome> run() {
-    try {
-      return program.run();
-    } catch (const ScriptDone&) {
-      return std::nullopt;
-    }
-  }
+  std::optional<app::Outcome> run() { return runUntilScriptDone(program); }
 
   // What the user sees now.
   const console::Screen& shown() const { return terminal.shown(); }

@@ -51,13 +51,7 @@ class TappedRun {
         console(tap, clock),
         program(console, clock, std::move(settings)) {}
 
-  std::optional<app::Outcome> run() {
-    try {
-      return program.run();
-    } catch (const ScriptDone&) {
-      return std::nullopt;
-    }
-  }
+  std::optional<app::Outcome> run() { return runUntilScriptDone(program); }
   const console::Screen& shown() const { return terminal.shown(); }
 
   SimulatedClock clock;
