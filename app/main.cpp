@@ -14,7 +14,7 @@
 #include "app/program.h"
 #include "clock/regional_settings.h"
 #include "clock/system_clock.h"
-#include "console/terminal/curses_terminal.h"
+#include "console/terminal/tty_terminal.h"
 #include "console/text_console.h"
 
 #ifndef ORVELIND_VERSION
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   const clocks::RegionalSettings settings = clocks::readRegionalSettings();
   clocks::SystemClock clock;
 
-  std::optional<console::CursesTerminal> terminal;
+  std::optional<console::TtyTerminal> terminal;
   try {
     terminal.emplace(clock);
   } catch (const console::TerminalUnavailable& error) {

@@ -1,5 +1,5 @@
 #pragma once
-// The terminal the console draws on and reads keys from. CursesTerminal is the real one;
+// The terminal the console draws on and reads keys from. TtyTerminal is the real one;
 // tests use a VirtualTerminal that plays a script of key presses on simulated time.
 //
 // The console asks for input in two ways: at a step boundary, without waiting and only when

@@ -19,7 +19,7 @@
 //  - Signals are recorded by TerminalSignals; the work happens here, on the program's thread,
 //    when waitForKeys finds the signal pipe readable.
 
-#include "console/terminal/curses_terminal.h"
+#include "console/terminal/tty_terminal.h"
 
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -188,7 +188,7 @@ void sendToTerminal(const std::string& bytes) {
 
 }  // namespace
 
-struct CursesTerminal::State {
+struct TtyTerminal::State {
   explicit State(clocks::WallClock& c) : clock(c), input(c, STDIN_FILENO) {}
 
   clocks::WallClock& clock;
@@ -230,7 +230,7 @@ struct CursesTerminal::State {
   void readInput(std::vector<KeyPress>& keys);
 };
 
-void CursesTerminal::State::describe() {
+void TtyTerminal::State::describe() {
   writer.emplace(capabilitiesOfTerminal());
   enterScreen = withoutPadding(capabilityString("smcup") + capabilityString("civis"));
   leaveScreen = withoutPadding(capabilityString("cnorm") + capabilityString("rmcup"));
@@ -238,7 +238,7 @@ void CursesTerminal::State::describe() {
 
 // Only characters of the locale's own set are sent. A glyph it lacks, or would not draw in
 // exactly one cell (which would shift the rest of the row), shows as its ASCII stand-in.
-void CursesTerminal::State::setUpGlyphs() {
+void TtyTerminal::State::setUpGlyphs() {
   std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) {
     const auto wide =
@@ -253,36 +253,36 @@ void CursesTerminal::State::setUpGlyphs() {
   writer->setGlyphs(glyphs);
 }
 
-void CursesTerminal::State::setUpKeys() {
+void TtyTerminal::State::setUpKeys() {
   input.setKeySequences(
       keySequences([](const std::string& name) { return capabilityString(name.c_str()); }));
 }
 
-void CursesTerminal::State::captureReset() {
+void TtyTerminal::State::captureReset() {
   signals.setResetBytes(withoutPadding(capabilityString("sgr0") + capabilityString("cnorm") +
                                        capabilityString("rmcup")));
 }
 
-void CursesTerminal::State::enter() {
+void TtyTerminal::State::enter() {
   if (programModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &*programModes);
   sendToTerminal(enterScreen);
   entered = true;
   redrawPending = true;
 }
 
-void CursesTerminal::State::leave() {
+void TtyTerminal::State::leave() {
   if (entered) sendToTerminal(writer->leave() + leaveScreen);
   entered = false;
   if (signals.haveOriginalModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, &signals.originalModes());
 }
 
-void CursesTerminal::State::redrawAll() {
+void TtyTerminal::State::redrawAll() {
   sendToTerminal(writer->redraw(grid));
   redrawPending = false;
 }
 
 // The terminal's size as the kernel knows it now; the next frame starts from a cleared screen.
-void CursesTerminal::State::adoptTerminalSize() {
+void TtyTerminal::State::adoptTerminalSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     writer->setSize(size.ws_row, size.ws_col);
@@ -295,7 +295,7 @@ void CursesTerminal::State::adoptTerminalSize() {
   redrawPending = true;
 }
 
-void CursesTerminal::State::handleSignals() {
+void TtyTerminal::State::handleSignals() {
   bool redraw = false;
   bool reenter = false;
   for (;;) {
@@ -327,7 +327,7 @@ void CursesTerminal::State::handleSignals() {
 
 // Stops the program the way the shell expects, with the terminal given back meanwhile; once
 // continued, handleSignals takes the terminal again and draws the whole grid.
-void CursesTerminal::State::suspend() {
+void TtyTerminal::State::suspend() {
   if (!signals.suspendAllowed()) return;
   leave();
   signals.stopProcess();
@@ -335,7 +335,7 @@ void CursesTerminal::State::suspend() {
 
 // What the terminal has sent, up to the end of the last read; a Ctrl+Z among it suspends the
 // program between the keys before it and those after.
-void CursesTerminal::State::readInput(std::vector<KeyPress>& keys) {
+void TtyTerminal::State::readInput(std::vector<KeyPress>& keys) {
   do {
     TtyInput::Read got = input.read();
     // End of input or an error: the terminal went away, as when it hangs up.
@@ -348,7 +348,7 @@ void CursesTerminal::State::readInput(std::vector<KeyPress>& keys) {
   } while (input.hasUnread());
 }
 
-CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_unique<State>(clock)) {
+TtyTerminal::TtyTerminal(clocks::WallClock& clock) : state_(std::make_unique<State>(clock)) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) throw TerminalUnavailable(needTerminal);
   State& s = *state_;
   adoptMissingUtf8Locale();
@@ -392,11 +392,11 @@ CursesTerminal::CursesTerminal(clocks::WallClock& clock) : state_(std::make_uniq
   }
 }
 
-CursesTerminal::~CursesTerminal() {
+TtyTerminal::~TtyTerminal() {
   restore();
 }
 
-void CursesTerminal::restore() {
+void TtyTerminal::restore() {
   if (!state_ || state_->restored) return;
   State& s = *state_;
   s.restored = true;
@@ -409,7 +409,7 @@ void CursesTerminal::restore() {
   s.signals.uninstall();
 }
 
-void CursesTerminal::present(Screen& screen) {
+void TtyTerminal::present(Screen& screen) {
   if (state_->restored) return;
   State& s = *state_;
   const std::bitset<screenRows> changed = screen.changedRows();
@@ -434,7 +434,7 @@ void CursesTerminal::present(Screen& screen) {
   if (!bytes.empty()) sendToTerminal(bytes);
 }
 
-std::vector<KeyPress> CursesTerminal::waitForKeys(std::optional<std::int64_t> deadline) {
+std::vector<KeyPress> TtyTerminal::waitForKeys(std::optional<std::int64_t> deadline) {
   std::vector<KeyPress> keys;
   if (state_->restored) return keys;
   State& s = *state_;
@@ -459,7 +459,7 @@ std::vector<KeyPress> CursesTerminal::waitForKeys(std::optional<std::int64_t> de
   }
 }
 
-bool CursesTerminal::inputMayHaveArrived() {
+bool TtyTerminal::inputMayHaveArrived() {
   if (state_->restored) return false;
   const State& s = *state_;
   if (s.inputNotice.mayHaveArrived() || s.input.hasUnread()) return true;

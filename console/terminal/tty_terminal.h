@@ -23,12 +23,12 @@ class TerminalUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-class CursesTerminal final : public Terminal {
+class TtyTerminal final : public Terminal {
  public:
-  explicit CursesTerminal(clocks::WallClock& clock);
-  ~CursesTerminal() override;
-  CursesTerminal(const CursesTerminal&) = delete;
-  CursesTerminal& operator=(const CursesTerminal&) = delete;
+  explicit TtyTerminal(clocks::WallClock& clock);
+  ~TtyTerminal() override;
+  TtyTerminal(const TtyTerminal&) = delete;
+  TtyTerminal& operator=(const TtyTerminal&) = delete;
 
   void present(Screen& screen) override;
   std::vector<KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override;
