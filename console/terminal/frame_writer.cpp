@@ -1,6 +1,6 @@
 // The frame writer. Every cursor move is chosen by trying the terminal's ways of getting there and
 // keeping the shortest; the parameterised ones are expanded by the terminal database's own
-// formatter, which needs no terminal.
+// formatter (console/terminal/terminfo), which needs no terminal.
 
 #include "console/terminal/frame_writer.h"
 
@@ -9,13 +9,6 @@
 
 #include "console/terminal/size_notice.h"
 
-#define NCURSES_NOMACROS
-#if __has_include(<ncursesw/term.h>)
-#include <ncursesw/term.h>
-#else
-#include <term.h>
-#endif
-
 namespace console {
 namespace {
 
@@ -23,18 +16,6 @@ namespace {
 constexpr int longestRewrite = 8;
 // Beyond this many, one-step moves never beat the terminal's n-step ones.
 constexpr int longestRepeat = 16;
-
-std::string expanded(const std::string& format, int first) {
-  if (format.empty()) return {};
-  const char* text = tiparm(format.c_str(), first);
-  return text == nullptr ? std::string() : std::string(text);
-}
-
-std::string expanded(const std::string& format, int first, int second) {
-  if (format.empty()) return {};
-  const char* text = tiparm(format.c_str(), first, second);
-  return text == nullptr ? std::string() : std::string(text);
-}
 
 std::string repeated(const std::string& step, int times) {
   if (step.empty() || times > longestRepeat) return {};
@@ -53,7 +34,7 @@ void keepShorter(std::optional<std::string>& best, std::string candidate) {
 std::optional<std::string> steps(const std::string& step, const std::string& by, int n) {
   std::optional<std::string> best;
   keepShorter(best, repeated(step, n));
-  if (!best || best->size() > 3) keepShorter(best, expanded(by, n));
+  if (!best || best->size() > 3) keepShorter(best, withParameters(by, n));
   return best;
 }
 
@@ -91,10 +72,10 @@ void FrameWriter::setPen(std::string& out, Position& at, const Pen& pen) const {
   if (pen.bold && !at.pen.bold) out += caps_.bold;
   if (pen.marked && !at.pen.marked) out += caps_.blink.empty() ? caps_.reverse : caps_.blink;
   if (pen.foreground >= 0 && pen.foreground != at.pen.foreground) {
-    out += expanded(caps_.setForeground, pen.foreground);
+    out += withParameters(caps_.setForeground, pen.foreground);
   }
   if (pen.background >= 0 && pen.background != at.pen.background) {
-    out += expanded(caps_.setBackground, pen.background);
+    out += withParameters(caps_.setBackground, pen.background);
   }
   at.pen = pen;
 }
@@ -132,7 +113,7 @@ std::string FrameWriter::horizontalMove(int from, int to) const {
       keepShorter(best, caps_.carriageReturn + *right);
     }
   }
-  if (!best || best->size() > 3) keepShorter(best, expanded(caps_.columnAddress, to));
+  if (!best || best->size() > 3) keepShorter(best, withParameters(caps_.columnAddress, to));
   return best.value_or(std::string());
 }
 
@@ -140,7 +121,7 @@ std::string FrameWriter::verticalMove(int from, int to) const {
   if (from == to) return {};
   std::optional<std::string> best =
       to < from ? steps(caps_.up, caps_.upBy, from - to) : steps(caps_.down, caps_.downBy, to - from);
-  if (!best || best->size() > 3) keepShorter(best, expanded(caps_.rowAddress, to));
+  if (!best || best->size() > 3) keepShorter(best, withParameters(caps_.rowAddress, to));
   return best.value_or(std::string());
 }
 
@@ -158,7 +139,7 @@ std::string FrameWriter::shortestMove(const Position& at, int row, int column) c
     }
   }
   if (row == 0 && column == 0) keepShorter(best, caps_.cursorHome);
-  if (!best || best->size() > 3) keepShorter(best, expanded(caps_.cursorAddress, row, column));
+  if (!best || best->size() > 3) keepShorter(best, withParameters(caps_.cursorAddress, row, column));
   return best.value_or(std::string());
 }
 
@@ -204,7 +185,7 @@ std::string FrameWriter::redraw(const Grid& grid) {
   if (!caps_.clearScreen.empty()) {
     out += caps_.clearScreen;
   } else {
-    out += expanded(caps_.cursorAddress, 0, 0) + caps_.clearToEnd;
+    out += withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd;
   }
   at_.row = 0;
   at_.column = 0;
@@ -257,7 +238,7 @@ std::string FrameWriter::update(Grid& shown, const Grid& next,
 std::string FrameWriter::leave() {
   std::string out = caps_.attributesOff;
   if (caps_.depth != ColorDepth::none) out += caps_.coloursOff;
-  out += expanded(caps_.cursorAddress, rows_ - 1, 0);
+  out += withParameters(caps_.cursorAddress, rows_ - 1, 0);
   at_ = {};
   return out;
 }

@@ -21,34 +21,11 @@
 #include <string>
 
 #include "console/screen.h"
-#include "console/terminal/palette.h"
+#include "console/terminal/terminfo.h"
 
 namespace console {
 
 using Grid = std::array<std::array<Cell, screenColumns>, screenRows>;
-
-// What the writer uses of a terminal's description: capability strings as the terminal database
-// gives them (parameterised ones with their % codes, padding marks taken out), empty where the
-// terminal has none.
-struct TerminalCapabilities {
-  std::string cursorAddress;  // cup: row, column
-  std::string columnAddress;  // hpa
-  std::string rowAddress;     // vpa
-  std::string cursorHome;     // home
-  std::string carriageReturn; // cr
-  std::string left, right, up, down;                  // cub1 cuf1 cuu1 cud1
-  std::string leftBy, rightBy, upBy, downBy;          // cub cuf cuu cud: n steps
-  std::string clearScreen;    // clear: also puts the cursor home
-  std::string clearToEnd;     // ed, where clear is missing
-  std::string attributesOff;  // sgr0
-  std::string coloursOff;     // op
-  std::string bold, blink, reverse;
-  std::string setForeground, setBackground;  // setaf setab
-  bool autoMargins = false;                  // am
-  bool lastColumnHolds = false;              // xenl: the cursor waits after the last column
-  bool movesKeepAttributes = false;          // msgr: moving with attributes on is safe
-  ColorDepth depth = ColorDepth::none;
-};
 
 class FrameWriter {
  public:

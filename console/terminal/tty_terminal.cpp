@@ -45,41 +45,15 @@
 #include "console/terminal/glyph_stand_in.h"
 #include "console/terminal/input_notice.h"
 #include "console/terminal/palette.h"
+#include "console/terminal/terminfo.h"
 #include "console/terminal/terminfo_keys.h"
 #include "console/terminal/tty_input.h"
-
-// The terminal database only. Its header names every capability as a macro, so the names used
-// here keep clear of them.
-#define NCURSES_NOMACROS
-#if __has_include(<ncursesw/term.h>)
-#include <ncursesw/term.h>
-#else
-#include <term.h>
-#endif
 
 namespace console {
 namespace {
 
 constexpr const char* needTerminal =
     "orvelind needs a terminal: run it in an interactive terminal window.";
-
-// A terminfo string, or empty when the terminal has none.
-std::string capabilityString(const char* name) {
-  std::string capName(name);
-  const char* value = tigetstr(capName.data());
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-  return value;
-}
-
-// A terminfo string without its padding marks ($<5>), which only tputs understands.
-std::string withoutPadding(std::string text) {
-  for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
-    const std::size_t close = text.find('>', at);
-    if (close == std::string::npos) break;
-    text.erase(at, close - at + 1);
-  }
-  return text;
-}
 
 // A UTF-8 locale named in the environment but missing from the system (never generated) leaves
 // the C locale, whose ASCII would hide every glyph; the terminal still reads UTF-8, as the name
@@ -109,54 +83,6 @@ bool localeShows(char32_t character) {
   std::mbstate_t state{};
   return std::wcrtomb(bytes.data(), wide, &state) != static_cast<std::size_t>(-1) &&
          wcwidth(wide) == 1;
-}
-
-// A terminfo flag.
-bool capabilityFlag(const char* name) {
-  std::string capName(name);
-  return tigetflag(capName.data()) > 0;
-}
-
-// A terminfo number, or -1 when the terminal has none.
-int capabilityNumber(const char* name) {
-  std::string capName(name);
-  const int value = tigetnum(capName.data());
-  return value >= 0 ? value : -1;
-}
-
-TerminalCapabilities capabilitiesOfTerminal() {
-  const auto cap = [](const char* name) { return withoutPadding(capabilityString(name)); };
-  TerminalCapabilities caps;
-  caps.cursorAddress = cap("cup");
-  caps.columnAddress = cap("hpa");
-  caps.rowAddress = cap("vpa");
-  caps.cursorHome = cap("home");
-  caps.carriageReturn = cap("cr");
-  caps.left = cap("cub1");
-  caps.right = cap("cuf1");
-  caps.up = cap("cuu1");
-  caps.down = cap("cud1");
-  caps.leftBy = cap("cub");
-  caps.rightBy = cap("cuf");
-  caps.upBy = cap("cuu");
-  caps.downBy = cap("cud");
-  caps.clearScreen = cap("clear");
-  caps.clearToEnd = cap("ed");
-  caps.attributesOff = cap("sgr0");
-  caps.coloursOff = cap("op");
-  caps.bold = cap("bold");
-  caps.blink = cap("blink");
-  caps.reverse = cap("rev");
-  caps.setForeground = cap("setaf");
-  caps.setBackground = cap("setab");
-  caps.autoMargins = capabilityFlag("am");
-  caps.lastColumnHolds = capabilityFlag("xenl");
-  caps.movesKeepAttributes = capabilityFlag("msgr");
-  // Colours are set by number (setaf, setab); a terminal without those shows none.
-  caps.depth = caps.setForeground.empty() || caps.setBackground.empty()
-                   ? ColorDepth::none
-                   : colorDepthOf(capabilityNumber("colors"));
-  return caps;
 }
 
 // The line modes while the program runs, from those it found: raw keys (Ctrl+C, Ctrl+Z and
@@ -197,7 +123,7 @@ struct TtyTerminal::State {
   TtyInput input;
   InputNotice inputNotice;
 
-  bool described = false;  // the terminal database's entry is loaded
+  Terminfo terminfo;
   std::optional<FrameWriter> writer;
   std::string enterScreen;  // smcup civis
   std::string leaveScreen;  // cnorm rmcup
@@ -231,9 +157,9 @@ struct TtyTerminal::State {
 };
 
 void TtyTerminal::State::describe() {
-  writer.emplace(capabilitiesOfTerminal());
-  enterScreen = withoutPadding(capabilityString("smcup") + capabilityString("civis"));
-  leaveScreen = withoutPadding(capabilityString("cnorm") + capabilityString("rmcup"));
+  writer.emplace(terminfo.capabilities());
+  enterScreen = terminfo.sequence({"smcup", "civis"});
+  leaveScreen = terminfo.sequence({"cnorm", "rmcup"});
 }
 
 // Only characters of the locale's own set are sent. A glyph it lacks, or would not draw in
@@ -255,12 +181,11 @@ void TtyTerminal::State::setUpGlyphs() {
 
 void TtyTerminal::State::setUpKeys() {
   input.setKeySequences(
-      keySequences([](const std::string& name) { return capabilityString(name.c_str()); }));
+      keySequences([this](const std::string& name) { return terminfo.string(name); }));
 }
 
 void TtyTerminal::State::captureReset() {
-  signals.setResetBytes(withoutPadding(capabilityString("sgr0") + capabilityString("cnorm") +
-                                       capabilityString("rmcup")));
+  signals.setResetBytes(terminfo.sequence({"sgr0", "cnorm", "rmcup"}));
 }
 
 void TtyTerminal::State::enter() {
@@ -287,8 +212,8 @@ void TtyTerminal::State::adoptTerminalSize() {
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
     writer->setSize(size.ws_row, size.ws_col);
   } else {
-    const int rowCount = capabilityNumber("lines");
-    const int columnCount = capabilityNumber("cols");
+    const int rowCount = terminfo.number("lines");
+    const int columnCount = terminfo.number("cols");
     writer->setSize(rowCount > 0 ? rowCount : screenRows,
                     columnCount > 0 ? columnCount : screenColumns);
   }
@@ -365,9 +290,7 @@ TtyTerminal::TtyTerminal(clocks::WallClock& clock) : state_(std::make_unique<Sta
   s.signals.install();
   s.inputNotice.watch(STDIN_FILENO, s.signals.fd());
 
-  int setupError = 0;
-  s.described = setupterm(nullptr, STDOUT_FILENO, &setupError) == 0;
-  if (!s.described || capabilityString("cup").empty()) {
+  if (!s.terminfo.load(STDOUT_FILENO) || s.terminfo.string("cup").empty()) {
     const char* term = std::getenv("TERM");
     restore();
     throw TerminalUnavailable(
@@ -402,10 +325,7 @@ void TtyTerminal::restore() {
   s.restored = true;
   s.inputNotice.unwatch();
   s.leave();
-  if (s.described) {
-    del_curterm(cur_term);
-    s.described = false;
-  }
+  s.terminfo.release();
   s.signals.uninstall();
 }
 

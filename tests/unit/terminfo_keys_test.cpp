@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "console/terminal/key_decoder.h"
-#include "console/terminal/terminfo_entry.h"
+#include "console/terminal/terminfo.h"
 
 namespace console {
 

@@ -1,0 +1,149 @@
+// Reading the terminal database. Its header names every capability as a macro (columns, lines,
+// bell, ...), so the names used here keep clear of them.
+
+#include "console/terminal/terminfo.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+
+#define NCURSES_NOMACROS
+#if __has_include(<ncursesw/term.h>)
+#include <ncursesw/term.h>
+#else
+#include <term.h>
+#endif
+
+namespace console {
+namespace {
+
+// A string of the current description, or empty when it has none. The library's functions take
+// the name as a writable string.
+std::string currentString(const std::string& name) {
+  std::string capName(name);
+  const char* value = tigetstr(capName.data());
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
+}
+
+bool currentFlag(const char* name) {
+  std::string capName(name);
+  return tigetflag(capName.data()) > 0;
+}
+
+int currentNumber(const std::string& name) {
+  std::string capName(name);
+  const int value = tigetnum(capName.data());
+  return value >= 0 ? value : -1;
+}
+
+// A string without its padding marks ($<5>), which only tputs understands.
+std::string withoutPadding(std::string text) {
+  for (std::size_t at = text.find("$<"); at != std::string::npos; at = text.find("$<", at)) {
+    const std::size_t close = text.find('>', at);
+    if (close == std::string::npos) break;
+    text.erase(at, close - at + 1);
+  }
+  return text;
+}
+
+}  // namespace
+
+bool Terminfo::load(int fd) {
+  int setupError = 0;
+  loaded_ = setupterm(nullptr, fd, &setupError) == 0;
+  return loaded_;
+}
+
+void Terminfo::release() {
+  if (!loaded_) return;
+  del_curterm(cur_term);
+  loaded_ = false;
+}
+
+std::string Terminfo::string(const std::string& name) const {
+  return currentString(name);
+}
+
+std::string Terminfo::sequence(std::initializer_list<const char*> names) const {
+  std::string text;
+  for (const char* name : names) text += currentString(name);
+  return withoutPadding(text);
+}
+
+int Terminfo::number(const std::string& name) const {
+  return currentNumber(name);
+}
+
+TerminalCapabilities Terminfo::capabilities() const {
+  const auto cap = [this](const char* name) { return sequence({name}); };
+  TerminalCapabilities caps;
+  caps.cursorAddress = cap("cup");
+  caps.columnAddress = cap("hpa");
+  caps.rowAddress = cap("vpa");
+  caps.cursorHome = cap("home");
+  caps.carriageReturn = cap("cr");
+  caps.left = cap("cub1");
+  caps.right = cap("cuf1");
+  caps.up = cap("cuu1");
+  caps.down = cap("cud1");
+  caps.leftBy = cap("cub");
+  caps.rightBy = cap("cuf");
+  caps.upBy = cap("cuu");
+  caps.downBy = cap("cud");
+  caps.clearScreen = cap("clear");
+  caps.clearToEnd = cap("ed");
+  caps.attributesOff = cap("sgr0");
+  caps.coloursOff = cap("op");
+  caps.bold = cap("bold");
+  caps.blink = cap("blink");
+  caps.reverse = cap("rev");
+  caps.setForeground = cap("setaf");
+  caps.setBackground = cap("setab");
+  caps.autoMargins = currentFlag("am");
+  caps.lastColumnHolds = currentFlag("xenl");
+  caps.movesKeepAttributes = currentFlag("msgr");
+  // Colours are set by number (setaf, setab); a terminal without those shows none.
+  caps.depth = caps.setForeground.empty() || caps.setBackground.empty()
+                   ? ColorDepth::none
+                   : colorDepthOf(currentNumber("colors"));
+  return caps;
+}
+
+std::string withParameters(const std::string& format, int first) {
+  if (format.empty()) return {};
+  const char* text = tiparm(format.c_str(), first);
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+std::string withParameters(const std::string& format, int first, int second) {
+  if (format.empty()) return {};
+  const char* text = tiparm(format.c_str(), first, second);
+  return text == nullptr ? std::string() : std::string(text);
+}
+
+std::optional<std::map<std::string, std::string>> terminfoStrings(
+    const std::string& term, const std::vector<std::string>& names) {
+  TERMINAL* const previous = cur_term;
+  // The description's size is not wanted; a descriptor that is no terminal keeps setupterm from
+  // asking one.
+  const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int error = 0;
+  const int result = setupterm(term.c_str(), fd, &error);
+  if (fd >= 0) close(fd);
+  if (result != 0) {
+    set_curterm(previous);
+    return std::nullopt;
+  }
+  std::map<std::string, std::string> strings;
+  for (const std::string& name : names) {
+    std::string value = currentString(name);
+    if (!value.empty()) strings.emplace(name, std::move(value));
+  }
+  del_curterm(cur_term);
+  set_curterm(previous);
+  return strings;
+}
+
+}  // namespace console
