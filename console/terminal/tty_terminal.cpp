@@ -42,8 +42,8 @@
 #include <vector>
 
 #include "console/terminal/frame_writer.h"
-#include "console/terminal/glyph_stand_in.h"
 #include "console/terminal/input_notice.h"
+#include "console/terminal/locale_glyphs.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/terminfo.h"
 #include "console/terminal/terminfo_keys.h"
@@ -54,36 +54,6 @@ namespace {
 
 constexpr const char* needTerminal =
     "orvelind needs a terminal: run it in an interactive terminal window.";
-
-// A UTF-8 locale named in the environment but missing from the system (never generated) leaves
-// the C locale, whose ASCII would hide every glyph; the terminal still reads UTF-8, as the name
-// says, so the character type becomes C.UTF-8.
-void adoptMissingUtf8Locale() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  if (current == nullptr ||
-      (std::strcmp(current, "C") != 0 && std::strcmp(current, "POSIX") != 0)) {
-    return;
-  }
-  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* name = std::getenv(variable);
-    if (name == nullptr || *name == '\0') continue;
-    std::string lower(name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos) {
-      std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
-    return;  // the first one set is the one that counts
-  }
-}
-
-// Whether the locale's character set has the character and draws it in one cell.
-bool localeShows(char32_t character) {
-  const auto wide = static_cast<wchar_t>(character);
-  std::array<char, MB_LEN_MAX> bytes{};
-  std::mbstate_t state{};
-  return std::wcrtomb(bytes.data(), wide, &state) != static_cast<std::size_t>(-1) &&
-         wcwidth(wide) == 1;
-}
 
 // The line modes while the program runs, from those it found: raw keys (Ctrl+C, Ctrl+Z and
 // Ctrl+S arrive as bytes), no echo, no translation of what is read or written.
@@ -138,7 +108,6 @@ struct TtyTerminal::State {
 
   // Start-up.
   void describe();
-  void setUpGlyphs();
   void setUpKeys();
   void captureReset();
 
@@ -160,23 +129,6 @@ void TtyTerminal::State::describe() {
   writer.emplace(terminfo.capabilities());
   enterScreen = terminfo.sequence({"smcup", "civis"});
   leaveScreen = terminfo.sequence({"cnorm", "rmcup"});
-}
-
-// Only characters of the locale's own set are sent. A glyph it lacks, or would not draw in
-// exactly one cell (which would shift the rest of the row), shows as its ASCII stand-in.
-void TtyTerminal::State::setUpGlyphs() {
-  std::array<std::string, 256> glyphs;
-  for (int byte = 0; byte < 256; ++byte) {
-    const auto wide =
-        static_cast<wchar_t>(shownGlyph(static_cast<std::uint8_t>(byte), localeShows));
-    std::array<char, MB_LEN_MAX> bytes{};
-    std::mbstate_t state{};
-    const std::size_t length = std::wcrtomb(bytes.data(), wide, &state);
-    glyphs[byte] = length == static_cast<std::size_t>(-1)
-                       ? std::string(1, asciiStandIn(static_cast<std::uint8_t>(byte)))
-                       : std::string(bytes.data(), length);
-  }
-  writer->setGlyphs(glyphs);
 }
 
 void TtyTerminal::State::setUpKeys() {
@@ -301,7 +253,7 @@ TtyTerminal::TtyTerminal(clocks::WallClock& clock) : state_(std::make_unique<Sta
   }
   try {
     s.describe();
-    s.setUpGlyphs();
+    s.writer->setGlyphs(localeGlyphs());
     s.setUpKeys();
     s.captureReset();
     s.signals.installCrashHandlers();
