@@ -131,14 +131,6 @@ void TerminalSignals::setOriginalModes(const termios& modes) {
   shared.haveOriginal = 1;
 }
 
-bool TerminalSignals::haveOriginalModes() const {
-  return shared.haveOriginal != 0;
-}
-
-const termios& TerminalSignals::originalModes() const {
-  return shared.original;
-}
-
 void TerminalSignals::installCrashHandlers() {
   for (const int signo : crashSignals) setAction(signo, resetOnCrash, SA_RESETHAND);
 }

@@ -37,8 +37,6 @@ class TerminalSignals {
   // What a crash handler writes and the modes it puts back. The bytes are cut to what fits.
   void setResetBytes(std::string_view bytes);
   void setOriginalModes(const termios& modes);
-  bool haveOriginalModes() const;
-  const termios& originalModes() const;
   void installCrashHandlers();
 
   // Every handler put back as it was found, in reverse order, and the pipe closed.

@@ -43,6 +43,7 @@
 
 #include "console/terminal/frame_writer.h"
 #include "console/terminal/input_notice.h"
+#include "console/terminal/line_modes.h"
 #include "console/terminal/locale_glyphs.h"
 #include "console/terminal/palette.h"
 #include "console/terminal/terminfo.h"
@@ -54,17 +55,6 @@ namespace {
 
 constexpr const char* needTerminal =
     "orvelind needs a terminal: run it in an interactive terminal window.";
-
-// The line modes while the program runs, from those it found: raw keys (Ctrl+C, Ctrl+Z and
-// Ctrl+S arrive as bytes), no echo, no translation of what is read or written.
-termios programModesFrom(termios modes) {
-  modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
-  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
-  modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
-  modes.c_cc[VMIN] = 1;
-  modes.c_cc[VTIME] = 0;
-  return modes;
-}
 
 // All of the bytes, across interruptions and short writes. A terminal that has gone away is
 // noticed by the input side.
@@ -85,7 +75,7 @@ void sendToTerminal(const std::string& bytes) {
 }  // namespace
 
 struct TtyTerminal::State {
-  explicit State(clocks::WallClock& c) : clock(c), input(c, STDIN_FILENO) {}
+  explicit State(clocks::WallClock& c) : clock(c), input(c, STDIN_FILENO), modes(STDIN_FILENO) {}
 
   clocks::WallClock& clock;
   bool restored = false;
@@ -94,10 +84,10 @@ struct TtyTerminal::State {
   InputNotice inputNotice;
 
   Terminfo terminfo;
+  LineModes modes;
   std::optional<FrameWriter> writer;
   std::string enterScreen;  // smcup civis
   std::string leaveScreen;  // cnorm rmcup
-  std::optional<termios> programModes;
   bool entered = false;  // the terminal is in the program's modes
 
   // The grid as last presented and the rows just taken from the Screen; whether the terminal
@@ -141,7 +131,7 @@ void TtyTerminal::State::captureReset() {
 }
 
 void TtyTerminal::State::enter() {
-  if (programModes) tcsetattr(STDIN_FILENO, TCSADRAIN, &*programModes);
+  modes.setProgramModes();
   sendToTerminal(enterScreen);
   entered = true;
   redrawPending = true;
@@ -150,7 +140,7 @@ void TtyTerminal::State::enter() {
 void TtyTerminal::State::leave() {
   if (entered) sendToTerminal(writer->leave() + leaveScreen);
   entered = false;
-  if (signals.haveOriginalModes()) tcsetattr(STDIN_FILENO, TCSADRAIN, &signals.originalModes());
+  modes.restoreFound();
 }
 
 void TtyTerminal::State::redrawAll() {
@@ -230,11 +220,7 @@ TtyTerminal::TtyTerminal(clocks::WallClock& clock) : state_(std::make_unique<Sta
   State& s = *state_;
   adoptMissingUtf8Locale();
 
-  termios original{};
-  if (tcgetattr(STDIN_FILENO, &original) == 0) {
-    s.signals.setOriginalModes(original);
-    s.programModes = programModesFrom(original);
-  }
+  if (s.modes.capture()) s.signals.setOriginalModes(s.modes.found());
   if (!s.signals.open()) {
     s.restored = true;
     throw TerminalUnavailable("orvelind cannot set up its terminal: no pipe is available.");
