@@ -34,6 +34,9 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// The whole grid, row by row, counted from 0.
+using Grid = std::array<std::array<Cell, screenColumns>, screenRows>;
+
 // The current colours as the program sets them: foreground 0-31 (16-31 blink), background 0-15.
 struct ColorPair {
   int foreground = 7;
@@ -72,6 +75,7 @@ class Screen {
   const Viewport& viewport() const { return viewport_; }
   const ColorPair& colors() const { return colors_; }
   const Cell& cell(int row, int column) const { return cells_[row - 1][column - 1]; }
+  const Grid& grid() const { return cells_; }
   // The bytes of one row, 80 of them.
   std::string rowText(int row) const;
 
@@ -86,7 +90,7 @@ class Screen {
   void writeByte(std::uint8_t byte);
   void scrollViewportUp();
 
-  std::array<std::array<Cell, screenColumns>, screenRows> cells_{};
+  Grid cells_{};
   std::bitset<screenRows> changed_;
   int row_ = 1;
   int column_ = 1;

@@ -25,8 +25,6 @@
 
 namespace console {
 
-using Grid = std::array<std::array<Cell, screenColumns>, screenRows>;
-
 class FrameWriter {
  public:
   explicit FrameWriter(TerminalCapabilities capabilities);

@@ -90,10 +90,9 @@ struct TtyTerminal::State {
   std::string leaveScreen;  // cnorm rmcup
   bool entered = false;  // the terminal is in the program's modes
 
-  // The grid as last presented and the rows just taken from the Screen; whether the terminal
+  // The grid as the terminal shows it (or will, once it is large enough); whether the terminal
   // must be drawn anew from the first.
-  Grid grid{};
-  Grid next{};
+  Grid shown{};
   bool redrawPending = true;
 
   // Start-up.
@@ -144,7 +143,7 @@ void TtyTerminal::State::leave() {
 }
 
 void TtyTerminal::State::redrawAll() {
-  sendToTerminal(writer->redraw(grid));
+  sendToTerminal(writer->redraw(shown));
   redrawPending = false;
 }
 
@@ -272,23 +271,17 @@ void TtyTerminal::present(Screen& screen) {
   State& s = *state_;
   const std::bitset<screenRows> changed = screen.changedRows();
   if (changed.none() && !s.redrawPending) return;
-  for (int row = 0; row < screenRows; ++row) {
-    if (!changed[row]) continue;
-    for (int column = 0; column < screenColumns; ++column) {
-      s.next[row][column] = screen.cell(row + 1, column + 1);
-    }
-  }
   screen.clearChangedRows();
   if (s.redrawPending) {
     // A full redraw takes every cell as it is.
     for (int row = 0; row < screenRows; ++row) {
-      if (changed[row]) s.grid[row] = s.next[row];
+      if (changed[row]) s.shown[row] = screen.grid()[row];
     }
     s.redrawAll();
     return;
   }
   // Too small: nothing is sent; the grid is drawn from the copy once there is room.
-  const std::string bytes = s.writer->update(s.grid, s.next, changed);
+  const std::string bytes = s.writer->update(s.shown, screen.grid(), changed);
   if (!bytes.empty()) sendToTerminal(bytes);
 }
 
