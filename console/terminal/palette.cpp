@@ -13,9 +13,9 @@ namespace {
 constexpr std::array<int, 16> full256 = {16,  19, 34, 37, 124, 127, 130, 248,
                                          240, 63, 83, 87, 203, 207, 227, 231};
 
-// The PC's eight base colours in curses order: PC 1 blue is curses 4, PC 4 red is curses 1,
-// PC 3 cyan is curses 6, PC 6 brown is curses 3 (yellow).
-constexpr std::array<int, 8> cursesBase = {0, 4, 2, 6, 1, 5, 3, 7};
+// The PC's eight base colours in the terminal's standard colour order, the one setaf and setab
+// number: PC 1 blue is 4, PC 4 red is 1, PC 3 cyan is 6, PC 6 brown is 3 (yellow).
+constexpr std::array<int, 8> standardColorOrder = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
@@ -34,9 +34,10 @@ TerminalColors terminalColorsOf(ColorDepth depth, int foreground, int background
     case ColorDepth::full:
       return {full256[fg], full256[bg], false};
     case ColorDepth::sixteen:
-      return {cursesBase[fg & 7] + (bright ? 8 : 0), cursesBase[bg], false};
+      return {standardColorOrder[fg & 7] + (bright ? 8 : 0), standardColorOrder[bg],
+              false};
     case ColorDepth::eight:
-      return {cursesBase[fg & 7], cursesBase[bg], bright};
+      return {standardColorOrder[fg & 7], standardColorOrder[bg], bright};
     case ColorDepth::none:
       break;
   }

@@ -3,8 +3,8 @@
 // 0-7, in the PC's order (1 blue, 4 red, 8-15 the bright ones). The terminal's palette is never
 // changed; each PC colour is shown as the terminal colour nearest to it:
 //  - 256 colours or more: the xterm-256 colour closest to the VGA colour;
-//  - 16 to 255: the terminal's own 16, in curses order (black red green yellow blue magenta cyan
-//    white, then the same eight bright);
+//  - 16 to 255: the terminal's own 16, in its standard colour order, the one setaf numbers
+//    (black red green yellow blue magenta cyan white, then the same eight bright);
 //  - 8 to 15: the base colour, and bold for the bright foregrounds 8-15;
 //  - fewer (or none): no colours, bold alone for the bright foregrounds.
 // Pure: no terminal headers.

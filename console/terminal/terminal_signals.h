@@ -31,8 +31,8 @@ class TerminalSignals {
   // The read end, to wait on beside the terminal's input.
   int fd() const { return pipeRead_; }
 
-  // The ending signals, job control and resizes. Called before the terminal library starts, so it
-  // finds handlers in place and installs none of its own.
+  // The ending signals, job control and resizes, recorded from here on. The terminal is set up
+  // after this, so a signal that comes meanwhile waits in the pipe for the first waitForKeys.
   void install();
   // What a crash handler writes and the modes it puts back. The bytes are cut to what fits.
   void setResetBytes(std::string_view bytes);

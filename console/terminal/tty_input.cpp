@@ -1,5 +1,5 @@
-// Input from the terminal: ppoll() on the input and one other descriptor (the signal pipe), read()
-// in one go of up to 4 KiB, Ctrl+Z split off before decoding.
+// Input from the terminal: ppoll() on the input and the signal pipe, read() in one go of up to
+// 4 KiB, Ctrl+Z split off before decoding.
 
 #include "console/terminal/tty_input.h"
 
@@ -34,7 +34,7 @@ void TtyInput::setKeySequences(std::vector<std::pair<std::string, KeyPress>> seq
   decoder_ = KeyDecoder(std::move(sequences));
 }
 
-TtyInput::Woken TtyInput::wait(std::optional<std::int64_t> deadline, int otherFd) {
+TtyInput::Woken TtyInput::wait(std::optional<std::int64_t> deadline, int signalPipeFd) {
   const std::int64_t now = clock_.monotonicMicroseconds();
   std::optional<std::int64_t> remaining;
   // Compared before subtracting: a deadline far in the past must not overflow.
@@ -47,7 +47,7 @@ TtyInput::Woken TtyInput::wait(std::optional<std::int64_t> deadline, int otherFd
 
   std::array<pollfd, 2> fds{};
   fds[0] = {fd_, POLLIN, 0};
-  fds[1] = {otherFd, POLLIN, 0};
+  fds[1] = {signalPipeFd, POLLIN, 0};
   Woken woken;
   const std::optional<timespec> timeout = pollTimeout(remaining);
   const int ready = ppoll(fds.data(), fds.size(), timeout ? &*timeout : nullptr, nullptr);
@@ -56,7 +56,7 @@ TtyInput::Woken TtyInput::wait(std::optional<std::int64_t> deadline, int otherFd
     if (errno != EINTR) woken.failed = true;
     return woken;
   }
-  woken.other = (fds[1].revents & POLLIN) != 0;
+  woken.signalPipe = (fds[1].revents & POLLIN) != 0;
   woken.failed = (fds[0].revents & POLLNVAL) != 0;
   woken.input = !unread_.empty() || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
   return woken;

@@ -28,13 +28,13 @@ class TtyInput {
   void setKeySequences(std::vector<std::pair<std::string, KeyPress>> sequences);
 
   struct Woken {
-    bool input = false;   // read() has something to do
-    bool other = false;   // the other descriptor is readable
-    bool failed = false;  // the input descriptor is gone (poll failed or found it invalid)
+    bool input = false;       // read() has something to do
+    bool signalPipe = false;  // the signal pipe has a signal to drain
+    bool failed = false;      // the input descriptor is gone (poll failed or found it invalid)
   };
-  // Waits until there is input, the other descriptor is readable, held bytes reach their escape
+  // Waits until there is input, the signal pipe is readable, held bytes reach their escape
   // deadline or the deadline (monotonic microseconds) passes; no deadline waits without limit.
-  Woken wait(std::optional<std::int64_t> deadline, int otherFd);
+  Woken wait(std::optional<std::int64_t> deadline, int signalPipeFd);
 
   struct Read {
     std::vector<KeyPress> keys;

@@ -301,12 +301,12 @@ std::vector<KeyPress> TtyTerminal::waitForKeys(std::optional<std::int64_t> deadl
 
     const TtyInput::Woken woken = s.input.wait(deadline, s.signals.fd());
     polled = true;
-    if (woken.other) s.handleSignals();
+    if (woken.signalPipe) s.handleSignals();
     // The terminal went away, as when it hangs up.
     if (woken.failed) throw TerminalSignalled{SIGHUP};
     if (woken.input) s.readInput(keys);
     // A signal ends a wait too: after a suspension or a resize the program looks at its clock.
-    if (woken.other) return keys;
+    if (woken.signalPipe) return keys;
   }
 }
 

@@ -1,5 +1,6 @@
-// The PC palette on each terminal depth: the VGA-like 256-colour table, the curses order of the
-// 16 and 8 colours (where blue and red, cyan and brown trade places) and bold for brightness.
+// The PC palette on each terminal depth: the VGA-like 256-colour table, the terminal's standard
+// colour order for the 16 and 8 colours (where blue and red, cyan and brown trade places) and
+// bold for brightness.
 
 #include "console/terminal/palette.h"
 
