@@ -103,6 +103,11 @@ std::optional<std::uint8_t> altScanCode(unsigned char c) {
   }
 }
 
+// Alt with a character that has a scan code: what ESC [ and ESC O are when no sequence follows.
+KeyPress altWith(unsigned char c) {
+  return extended(*altScanCode(c));
+}
+
 // A byte below 0x80 on its own.
 Step plainByte(unsigned char c) {
   switch (c) {
@@ -309,7 +314,7 @@ std::optional<KeyPress> csiKey(std::string_view parameters, std::string_view int
 // ESC [ ... (held starts with those two bytes).
 Step csi(std::string_view held, bool final) {
   const std::size_t size = held.size();
-  if (size == 2) return final ? Step{2, extended(26)} : waitForMore;  // Alt+[
+  if (size == 2) return final ? Step{2, altWith('[')} : waitForMore;
   if (byteAt(held, 2) == '[') {  // the Linux console's F1-F5: ESC [ [ A..E
     if (size == 3) return final ? Step{3, std::nullopt} : waitForMore;
     const unsigned char c = byteAt(held, 3);
@@ -332,7 +337,7 @@ Step csi(std::string_view held, bool final) {
   if (i == sequenceLimit) return {i, std::nullopt};
   if (i == size) return final ? Step{size, std::nullopt} : waitForMore;
   const unsigned char c = byteAt(held, i);
-  if (!isFinal(c)) return i == 2 ? Step{2, extended(26)} : Step{i, std::nullopt};
+  if (!isFinal(c)) return i == 2 ? Step{2, altWith('[')} : Step{i, std::nullopt};
   return {i + 1, csiKey(parameters, held.substr(intermediatesStart, i - intermediatesStart), c)};
 }
 
@@ -381,10 +386,10 @@ Step ss3(std::string_view held, bool final) {
   if (i == sequenceLimit) return {i, std::nullopt};
   if (i == size) {
     if (!final) return waitForMore;
-    return i == 2 ? Step{2, extended(24)} : Step{size, std::nullopt};  // Alt+O
+    return i == 2 ? Step{2, altWith('O')} : Step{size, std::nullopt};
   }
   const unsigned char c = byteAt(held, i);
-  if (!isFinal(c)) return i == 2 ? Step{2, extended(24)} : Step{i, std::nullopt};
+  if (!isFinal(c)) return i == 2 ? Step{2, altWith('O')} : Step{i, std::nullopt};
   return {i + 1, ss3Key(held.substr(2, i - 2), c)};
 }
 
