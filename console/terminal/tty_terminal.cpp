@@ -1,51 +1,41 @@
-// The real terminal, driven by the console's own frame writer with the terminal database's
-// description of it. The 80x25 grid sits at row (rows - 25) / 2, column (columns - 80) / 2 of the
-// terminal, counted from 0; a terminal smaller than 80x25 shows one line asking for more room
-// instead, and the grid comes back whole once it is large enough.
+// The real terminal: its modes, the frames, the wait for keys and signals. The 80x25 grid sits at
+// row (rows - 25) / 2, column (columns - 80) / 2 of the terminal, counted from 0; a terminal
+// smaller than 80x25 shows one line asking for more room instead, and the grid comes back whole
+// once it is large enough.
 //
 // Rules:
-//  - Only the terminfo layer of ncursesw is used (setupterm on standard output, the capability
-//    strings, tiparm); no curses screen, window or refresh. Keys are read from fd 0 by TtyInput
-//    (poll, read, KeyDecoder).
-//  - Every cell goes out as its code page 437 glyph in the locale's character set, or as an ASCII
-//    stand-in where the set lacks the glyph; a content byte is never written raw, so it can never
-//    become a control sequence.
-//  - A frame hands only the rows the Screen marks as changed to the FrameWriter, which sends only
-//    the cells that differ, in one write. A frame with nothing changed makes no call at all.
-//  - The terminal keeps its own copy of the grid, so a resize or a return from suspension redraws
+//  - The terminal's description comes from Terminfo (the only reader of the terminal database),
+//    the bytes of a frame from the FrameWriter, the glyphs from the locale (localeGlyphs), the
+//    keys from TtyInput (poll, read, KeyDecoder) and the signals from TerminalSignals. This file
+//    only puts them together and writes to standard output.
+//  - A frame hands the Screen's own grid and its changed-row marks to the FrameWriter, which
+//    sends only the cells that differ, in one write. A frame with nothing changed makes no call.
+//  - The terminal keeps the grid it shows, so a resize or a return from suspension redraws
 //    everything without the program's help.
 //  - Entering sets the line modes, the alternate screen and the hidden cursor; leaving undoes them
-//    in reverse order, and the original line modes are put back as they were found.
+//    in reverse order, and the line modes are put back as they were found.
 //  - Signals are recorded by TerminalSignals; the work happens here, on the program's thread,
-//    when waitForKeys finds the signal pipe readable.
+//    when waitForKeys finds the signal pipe readable. Suspension and the return from it are all
+//    in one section below.
 
 #include "console/terminal/tty_terminal.h"
 
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <bitset>
-#include <cctype>
 #include <cerrno>
-#include <climits>
-#include <clocale>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <cwchar>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "console/terminal/frame_writer.h"
 #include "console/terminal/input_notice.h"
 #include "console/terminal/line_modes.h"
 #include "console/terminal/locale_glyphs.h"
-#include "console/terminal/palette.h"
 #include "console/terminal/terminfo.h"
 #include "console/terminal/terminfo_keys.h"
 #include "console/terminal/tty_input.h"
@@ -55,6 +45,16 @@ namespace {
 
 constexpr const char* needTerminal =
     "orvelind needs a terminal: run it in an interactive terminal window.";
+
+// A $TERM the terminal database does not know, or knows as no full-screen terminal.
+TerminalUnavailable undrivableTerminal() {
+  const char* term = std::getenv("TERM");
+  return TerminalUnavailable(
+      term == nullptr || *term == '\0'
+          ? std::string("orvelind cannot drive this terminal: $TERM is not set.")
+          : "orvelind cannot drive this terminal: $TERM is \"" + std::string(term) +
+                "\", which the terminal database does not know as a full-screen terminal.");
+}
 
 // All of the bytes, across interruptions and short writes. A terminal that has gone away is
 // noticed by the input side.
@@ -74,98 +74,73 @@ void sendToTerminal(const std::string& bytes) {
 
 }  // namespace
 
-struct TtyTerminal::State {
-  explicit State(clocks::WallClock& c) : clock(c), input(c, STDIN_FILENO), modes(STDIN_FILENO) {}
-
-  clocks::WallClock& clock;
-  bool restored = false;
-  TerminalSignals signals;
-  TtyInput input;
-  InputNotice inputNotice;
-
-  Terminfo terminfo;
-  LineModes modes;
-  std::optional<FrameWriter> writer;
-  std::string enterScreen;  // smcup civis
-  std::string leaveScreen;  // cnorm rmcup
-  bool entered = false;  // the terminal is in the program's modes
-
-  // The grid as the terminal shows it (or will, once it is large enough); whether the terminal
-  // must be drawn anew from the first.
-  Grid shown{};
-  bool redrawPending = true;
-
-  // Start-up.
-  void describe();
-  void setUpKeys();
-  void captureReset();
-
-  // The program's modes on, and off again.
-  void enter();
-  void leave();
-
-  // Drawing.
-  void redrawAll();
-  void adoptTerminalSize();
-
-  // What the signals and the input asked for.
-  void handleSignals();
-  void suspend();
-  void readInput(std::vector<KeyPress>& keys);
-};
-
-void TtyTerminal::State::describe() {
-  writer.emplace(terminfo.capabilities());
-  enterScreen = terminfo.sequence({"smcup", "civis"});
-  leaveScreen = terminfo.sequence({"cnorm", "rmcup"});
+// What the terminal database says of the terminal: how to draw on it, how to enter and leave
+// the program's screen, the keys' strings and what a crash must send to give the terminal back.
+void TtyTerminal::describe() {
+  writer_.emplace(terminfo_.capabilities());
+  writer_->setGlyphs(localeGlyphs());
+  enterScreen_ = terminfo_.sequence({"smcup", "civis"});
+  leaveScreen_ = terminfo_.sequence({"cnorm", "rmcup"});
+  input_.setKeySequences(
+      keySequences([this](const std::string& name) { return terminfo_.string(name); }));
+  signals_.setResetBytes(terminfo_.sequence({"sgr0", "cnorm", "rmcup"}));
 }
 
-void TtyTerminal::State::setUpKeys() {
-  input.setKeySequences(
-      keySequences([this](const std::string& name) { return terminfo.string(name); }));
+void TtyTerminal::enter() {
+  modes_.setProgramModes();
+  sendToTerminal(enterScreen_);
+  entered_ = true;
+  redrawPending_ = true;
 }
 
-void TtyTerminal::State::captureReset() {
-  signals.setResetBytes(terminfo.sequence({"sgr0", "cnorm", "rmcup"}));
+void TtyTerminal::leave() {
+  if (entered_) sendToTerminal(writer_->leave() + leaveScreen_);
+  entered_ = false;
+  modes_.restoreFound();
 }
 
-void TtyTerminal::State::enter() {
-  modes.setProgramModes();
-  sendToTerminal(enterScreen);
-  entered = true;
-  redrawPending = true;
-}
-
-void TtyTerminal::State::leave() {
-  if (entered) sendToTerminal(writer->leave() + leaveScreen);
-  entered = false;
-  modes.restoreFound();
-}
-
-void TtyTerminal::State::redrawAll() {
-  sendToTerminal(writer->redraw(shown));
-  redrawPending = false;
+void TtyTerminal::redrawAll() {
+  sendToTerminal(writer_->redraw(shown_));
+  redrawPending_ = false;
 }
 
 // The terminal's size as the kernel knows it now; the next frame starts from a cleared screen.
-void TtyTerminal::State::adoptTerminalSize() {
+void TtyTerminal::adoptTerminalSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    writer->setSize(size.ws_row, size.ws_col);
+    writer_->setSize(size.ws_row, size.ws_col);
   } else {
-    const int rowCount = terminfo.number("lines");
-    const int columnCount = terminfo.number("cols");
-    writer->setSize(rowCount > 0 ? rowCount : screenRows,
+    const int rowCount = terminfo_.number("lines");
+    const int columnCount = terminfo_.number("cols");
+    writer_->setSize(rowCount > 0 ? rowCount : screenRows,
                     columnCount > 0 ? columnCount : screenColumns);
   }
-  redrawPending = true;
+  redrawPending_ = true;
 }
 
-void TtyTerminal::State::handleSignals() {
+// What the terminal has sent, up to the end of the last read; a Ctrl+Z among it suspends the
+// program between the keys before it and those after.
+void TtyTerminal::readInput(std::vector<KeyPress>& keys) {
+  do {
+    TtyInput::Read got = input_.read();
+    // End of input or an error: the terminal went away, as when it hangs up.
+    if (got.ended) throw TerminalSignalled{SIGHUP};
+    keys.insert(keys.end(), got.keys.begin(), got.keys.end());
+    if (got.suspend) {
+      suspend();
+      handleSignals();  // takes the terminal back
+    }
+  } while (input_.hasUnread());
+}
+
+// Signals and suspension: every stop, continuation, resize and ending signal is answered in the
+// two functions below, and nowhere else is the program stopped.
+
+void TtyTerminal::handleSignals() {
   bool redraw = false;
   bool reenter = false;
   for (;;) {
-    const TerminalSignals::Drained drained = signals.drain();
+    const TerminalSignals::Drained drained = signals_.drain();
     if (drained.ending != 0) throw TerminalSignalled{drained.ending};
     if (drained.stopRequested) {
       suspend();
@@ -178,13 +153,13 @@ void TtyTerminal::State::handleSignals() {
     redraw = redraw || drained.continued || drained.resized;
     break;
   }
-  if (reenter && entered) {
+  if (reenter && entered_) {
     // Leaving first: entering the alternate screen again on top of itself would keep the pen and
     // the hidden cursor as the state to return to at the end.
-    sendToTerminal(writer->leave() + leaveScreen);
-    entered = false;
+    sendToTerminal(writer_->leave() + leaveScreen_);
+    entered_ = false;
   }
-  if (!entered) enter();
+  if (!entered_) enter();
   if (redraw) {
     adoptTerminalSize();
     redrawAll();
@@ -193,59 +168,36 @@ void TtyTerminal::State::handleSignals() {
 
 // Stops the program the way the shell expects, with the terminal given back meanwhile; once
 // continued, handleSignals takes the terminal again and draws the whole grid.
-void TtyTerminal::State::suspend() {
-  if (!signals.suspendAllowed()) return;
+void TtyTerminal::suspend() {
+  if (!signals_.suspendAllowed()) return;
   leave();
-  signals.stopProcess();
+  signals_.stopProcess();
 }
 
-// What the terminal has sent, up to the end of the last read; a Ctrl+Z among it suspends the
-// program between the keys before it and those after.
-void TtyTerminal::State::readInput(std::vector<KeyPress>& keys) {
-  do {
-    TtyInput::Read got = input.read();
-    // End of input or an error: the terminal went away, as when it hangs up.
-    if (got.ended) throw TerminalSignalled{SIGHUP};
-    keys.insert(keys.end(), got.keys.begin(), got.keys.end());
-    if (got.suspend) {
-      suspend();
-      handleSignals();  // takes the terminal back
-    }
-  } while (input.hasUnread());
-}
-
-TtyTerminal::TtyTerminal(clocks::WallClock& clock) : state_(std::make_unique<State>(clock)) {
+TtyTerminal::TtyTerminal(clocks::WallClock& clock)
+    : clock_(clock), input_(clock, STDIN_FILENO), modes_(STDIN_FILENO) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) throw TerminalUnavailable(needTerminal);
-  State& s = *state_;
   adoptMissingUtf8Locale();
 
-  if (s.modes.capture()) s.signals.setOriginalModes(s.modes.found());
-  if (!s.signals.open()) {
-    s.restored = true;
+  if (modes_.capture()) signals_.setOriginalModes(modes_.found());
+  if (!signals_.open()) {
+    restored_ = true;
     throw TerminalUnavailable("orvelind cannot set up its terminal: no pipe is available.");
   }
-  s.signals.install();
-  s.inputNotice.watch(STDIN_FILENO, s.signals.fd());
+  signals_.install();
+  inputNotice_.watch(STDIN_FILENO, signals_.fd());
 
-  if (!s.terminfo.load(STDOUT_FILENO) || s.terminfo.string("cup").empty()) {
-    const char* term = std::getenv("TERM");
+  if (!terminfo_.load(STDOUT_FILENO) || terminfo_.string("cup").empty()) {
     restore();
-    throw TerminalUnavailable(
-        term == nullptr || *term == '\0'
-            ? std::string("orvelind cannot drive this terminal: $TERM is not set.")
-            : "orvelind cannot drive this terminal: $TERM is \"" + std::string(term) +
-                  "\", which the terminal database does not know as a full-screen terminal.");
+    throw undrivableTerminal();
   }
   try {
-    s.describe();
-    s.writer->setGlyphs(localeGlyphs());
-    s.setUpKeys();
-    s.captureReset();
-    s.signals.installCrashHandlers();
+    describe();
+    signals_.installCrashHandlers();
     // The size is the terminal device's: LINES and COLUMNS left in the environment by another
     // program or a shell would give a jumbled grid or a false notice.
-    s.adoptTerminalSize();
-    s.enter();
+    adoptTerminalSize();
+    enter();
   } catch (...) {
     restore();
     throw;
@@ -257,65 +209,61 @@ TtyTerminal::~TtyTerminal() {
 }
 
 void TtyTerminal::restore() {
-  if (!state_ || state_->restored) return;
-  State& s = *state_;
-  s.restored = true;
-  s.inputNotice.unwatch();
-  s.leave();
-  s.terminfo.release();
-  s.signals.uninstall();
+  if (restored_) return;
+  restored_ = true;
+  inputNotice_.unwatch();
+  leave();
+  terminfo_.release();
+  signals_.uninstall();
 }
 
 void TtyTerminal::present(Screen& screen) {
-  if (state_->restored) return;
-  State& s = *state_;
+  if (restored_) return;
   const std::bitset<screenRows> changed = screen.changedRows();
-  if (changed.none() && !s.redrawPending) return;
+  if (changed.none() && !redrawPending_) return;
   screen.clearChangedRows();
-  if (s.redrawPending) {
+  if (redrawPending_) {
     // A full redraw takes every cell as it is.
     for (int row = 0; row < screenRows; ++row) {
-      if (changed[row]) s.shown[row] = screen.grid()[row];
+      if (changed[row]) shown_[row] = screen.grid()[row];
     }
-    s.redrawAll();
+    redrawAll();
     return;
   }
   // Too small: nothing is sent; the grid is drawn from the copy once there is room.
-  const std::string bytes = s.writer->update(s.shown, screen.grid(), changed);
+  const std::string bytes = writer_->update(shown_, screen.grid(), changed);
   if (!bytes.empty()) sendToTerminal(bytes);
 }
 
 std::vector<KeyPress> TtyTerminal::waitForKeys(std::optional<std::int64_t> deadline) {
   std::vector<KeyPress> keys;
-  if (state_->restored) return keys;
-  State& s = *state_;
+  if (restored_) return keys;
   // Cleared before the look: whatever arrives from here on is noticed again.
-  s.inputNotice.clear();
+  inputNotice_.clear();
   bool polled = false;
   for (;;) {
-    const std::int64_t now = s.clock.monotonicMicroseconds();
-    const std::vector<KeyPress> held = s.input.expire(now);
+    const std::int64_t now = clock_.monotonicMicroseconds();
+    const std::vector<KeyPress> held = input_.expire(now);
     keys.insert(keys.end(), held.begin(), held.end());
     if (!keys.empty()) return keys;
     if (deadline && now >= *deadline && polled) return keys;
 
-    const TtyInput::Woken woken = s.input.wait(deadline, s.signals.fd());
+    const TtyInput::Woken woken = input_.wait(deadline, signals_.fd());
     polled = true;
-    if (woken.signalPipe) s.handleSignals();
+    if (woken.signalPipe) handleSignals();
     // The terminal went away, as when it hangs up.
     if (woken.failed) throw TerminalSignalled{SIGHUP};
-    if (woken.input) s.readInput(keys);
+    if (woken.input) readInput(keys);
     // A signal ends a wait too: after a suspension or a resize the program looks at its clock.
     if (woken.signalPipe) return keys;
   }
 }
 
 bool TtyTerminal::inputMayHaveArrived() {
-  if (state_->restored) return false;
-  const State& s = *state_;
-  if (s.inputNotice.mayHaveArrived() || s.input.hasUnread()) return true;
-  const std::optional<std::int64_t> escape = s.input.escapeDeadline();
-  return escape && *escape <= s.clock.monotonicMicroseconds();
+  if (restored_) return false;
+  if (inputNotice_.mayHaveArrived() || input_.hasUnread()) return true;
+  const std::optional<std::int64_t> escape = input_.escapeDeadline();
+  return escape && *escape <= clock_.monotonicMicroseconds();
 }
 
 }  // namespace console

@@ -1,18 +1,26 @@
 #pragma once
-// The real terminal, described by the terminal database (terminfo, from ncursesw): alternate
-// screen, hidden cursor, raw keys, the PC palette, code page 437 glyphs, the grid centred in a
-// larger terminal and a one-line notice in a smaller one. The terminal is restored on every way
-// out. This header includes no ncurses header.
+// The real terminal, on standard input and output as the terminal database describes it:
+// alternate screen, hidden cursor, raw keys, the PC palette, code page 437 glyphs, the grid
+// centred in a larger terminal and a one-line notice in a smaller one. The terminal is restored
+// on every way out.
 //
-// It holds the terminal's modes and writes the frames that FrameWriter makes; its two helpers read
-// the keys (TtyInput) and record the signals (TerminalSignals).
+// It holds the terminal's modes, writes the frames that its FrameWriter makes and waits for keys
+// and signals; its parts read the description (Terminfo), the keys (TtyInput) and record the
+// signals (TerminalSignals). No terminal library header is seen from here.
 
-#include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "clock/wall_clock.h"
 #include "console/terminal.h"
+#include "console/terminal/frame_writer.h"
+#include "console/terminal/input_notice.h"
+#include "console/terminal/line_modes.h"
 #include "console/terminal/terminal_signals.h"
+#include "console/terminal/terminfo.h"
+#include "console/terminal/tty_input.h"
 
 namespace console {
 
@@ -39,8 +47,32 @@ class TtyTerminal final : public Terminal {
   void restore();
 
  private:
-  struct State;
-  std::unique_ptr<State> state_;
+  void describe();
+  // The program's modes on, and off again.
+  void enter();
+  void leave();
+  void redrawAll();
+  void adoptTerminalSize();
+  void readInput(std::vector<KeyPress>& keys);
+  // Signals and suspension.
+  void handleSignals();
+  void suspend();
+
+  clocks::WallClock& clock_;
+  bool restored_ = false;
+  TerminalSignals signals_;
+  TtyInput input_;
+  InputNotice inputNotice_;
+  Terminfo terminfo_;
+  LineModes modes_;
+  std::optional<FrameWriter> writer_;  // once the description is read
+  std::string enterScreen_;            // smcup civis
+  std::string leaveScreen_;            // cnorm rmcup
+  bool entered_ = false;               // the terminal is in the program's modes
+  // The grid as the terminal shows it (or will, once it is large enough); whether the terminal
+  // must be drawn anew from the first.
+  Grid shown_{};
+  bool redrawPending_ = true;
 };
 
 }  // namespace console
