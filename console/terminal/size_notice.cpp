@@ -1,3 +1,5 @@
+// The wordings, longest first; the first that fits is shown.
+
 #include "console/terminal/size_notice.h"
 
 #include <cstddef>
