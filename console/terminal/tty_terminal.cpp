@@ -113,7 +113,7 @@ void TtyTerminal::adoptTerminalSize() {
     const int rowCount = terminfo_.number("lines");
     const int columnCount = terminfo_.number("cols");
     writer_->setSize(rowCount > 0 ? rowCount : screenRows,
-                    columnCount > 0 ? columnCount : screenColumns);
+                     columnCount > 0 ? columnCount : screenColumns);
   }
   redrawPending_ = true;
 }
@@ -126,15 +126,12 @@ void TtyTerminal::readInput(std::vector<KeyPress>& keys) {
     // End of input or an error: the terminal went away, as when it hangs up.
     if (got.ended) throw TerminalSignalled{SIGHUP};
     keys.insert(keys.end(), got.keys.begin(), got.keys.end());
-    if (got.suspend) {
-      suspend();
-      handleSignals();  // takes the terminal back
-    }
+    if (got.suspend) suspendByKey();
   } while (input_.hasUnread());
 }
 
 // Signals and suspension: every stop, continuation, resize and ending signal is answered in the
-// two functions below, and nowhere else is the program stopped.
+// functions below, and nowhere else is the program stopped.
 
 void TtyTerminal::handleSignals() {
   bool redraw = false;
@@ -172,6 +169,12 @@ void TtyTerminal::suspend() {
   if (!signals_.suspendAllowed()) return;
   leave();
   signals_.stopProcess();
+}
+
+// Ctrl+Z read among the keys: the same stop, then the terminal taken back at once.
+void TtyTerminal::suspendByKey() {
+  suspend();
+  handleSignals();
 }
 
 TtyTerminal::TtyTerminal(clocks::WallClock& clock)

@@ -57,6 +57,7 @@ class TtyTerminal final : public Terminal {
   // Signals and suspension.
   void handleSignals();
   void suspend();
+  void suspendByKey();
 
   clocks::WallClock& clock_;
   bool restored_ = false;
