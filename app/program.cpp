@@ -5,6 +5,7 @@
 #include "context/centre_column.h"
 #include "context/home_screen.h"
 #include "features/capital_quiz.h"
+#include "features/drink_schedule.h"
 #include "features/drink_showcase.h"
 #include "features/state_scroll.h"
 
@@ -79,12 +80,8 @@ void Program::MainLoop() {
   console::TextConsole& con = console_;
   armTraps();
 
-  // The first drink is due six seconds from now; timeSerial carries 60 seconds and more upwards.
-  const clocks::Timestamp start = clocks::now(clock_);
-  values_.nextDrinkTime = static_cast<float>(clocks::timeSerial(
-      static_cast<std::int16_t>(clocks::hourOf(start)),
-      static_cast<std::int16_t>(clocks::minuteOf(start)),
-      static_cast<std::int16_t>(clocks::secondOf(start) + 6)));
+  // The first drink, six seconds from now.
+  features::scheduleNextDrink(ctx_, 0, 6);
   con.checkKeyTraps();
 
   for (;;) {
@@ -101,20 +98,10 @@ void Program::MainLoop() {
     con.checkKeyTraps();
     if (newDay) con.restartProgram();
 
-    const bool drinkDue = drinkIsDue();
+    const bool drinkDue = features::drinkIsDue(ctx_);
     con.checkKeyTraps();
     if (drinkDue) features::DrinkShowcase(ctx_);
   }
-}
-
-// Due from the drink time's second on, not only within it, so a second no pass fell in (a pause,
-// a suspend, a stalled machine) delays the drink instead of ending the showcases for the day. The
-// drink time is compared in whole seconds (single precision puts 00:00:06 a little above its
-// second) and keeps its day, so one scheduled past midnight is not due before the day changes.
-bool Program::drinkIsDue() {
-  const clocks::Timestamp drink = values_.nextDrinkTime;
-  const std::int64_t due = clocks::dayOf(drink) * 86400LL + clocks::secondOfDay(drink);
-  return clocks::secondOfDay(clocks::now(clock_)) >= due;
 }
 
 void Program::showClock() {

@@ -51,7 +51,6 @@ class Program {
  private:
   void armTraps();
   void showClock();
-  bool drinkIsDue();
 
   console::TextConsole& console_;
   clocks::WallClock& clock_;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "clock/timestamp.h"
 #include "context/centre_column.h"
 #include "context/home_screen.h"
+#include "features/drink_schedule.h"
 #include "runtime/rounding.h"
 
 namespace features {
@@ -47,12 +47,7 @@ void DrinkShowcase(context::Context& ctx) {
   con.printLine(ctx.recipeSourceAddress);
   context::drawMenuLine(ctx, 21);
 
-  // 1 minute 45 seconds from one reading of the clock; timeSerial carries upwards.
-  const clocks::Timestamp t = clocks::now(ctx.clock);
-  ctx.values.nextDrinkTime = static_cast<float>(
-      clocks::timeSerial(static_cast<std::int16_t>(clocks::hourOf(t)),
-                         static_cast<std::int16_t>(clocks::minuteOf(t) + 1),
-                         static_cast<std::int16_t>(clocks::secondOf(t) + 45)));
+  scheduleNextDrink(ctx, 1, 45);
   con.checkKeyTraps();
 }
 
