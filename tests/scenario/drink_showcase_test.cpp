@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,13 @@ TEST(DrinkShowcase, NamesAreCentredByTheNameAloneTiesToEven) {
   }
 }
 
+// "hh:mm:ss" of a local time, for lists of drink times that read like the clock.
+std::string clockText(const LocalDateTime& t) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+  return text;
+}
+
 // Where each showcase happened: the wall-clock second of every draw of the generator, noted at
 // the next wait (only a showcase draws on the home screen).
 struct DrinkLog {
@@ -110,73 +119,105 @@ struct DrinkLog {
       const std::uint32_t state = run.program.random().state();
       if (state == lastState) return;
       lastState = state;
-      const clocks::LocalDateTime t = run.clock.localNow();
-      times.push_back((t.hour * 60 + t.minute) * 60 + t.second);
+      times.push_back(clockText(run.clock.localNow()));
     };
   }
   std::uint32_t lastState = runtime::RandomGenerator::loadValue;
-  std::vector<int> times;  // seconds of the day
+  std::vector<std::string> times;
 };
 
-int secondOfDay(int h, int m, int s) { return (h * 60 + m) * 60 + s; }
+// The wall clock set anew during a run, as daylight saving time or a user setting the clock
+// would: from `after` seconds into the run it reads `local` and runs on from there.
+struct ClockSet {
+  double after;
+  LocalDateTime local;
+};
+
+// A session on the home screen and the times its drinks come at.
+struct Session {
+  const char* name;
+  LocalDateTime start;
+  std::function<void(testing_support::VirtualTerminal&)> script;
+  // The seeding at start-up draws too: its second comes first, then every showcase's.
+  std::vector<std::string> drinks;
+  std::vector<ClockSet> clockSets = {};
+  // How row 4 begins afterwards, where the day matters.
+  std::string date = {};
+};
+
+void expectDrinks(const Session& session) {
+  SCOPED_TRACE(session.name);
+  TappedRun run(session.start);
+  DrinkLog log(run);
+  std::size_t nextSet = 0;
+  run.tap.slipIn = [&]() -> std::vector<console::KeyPress> {
+    const std::vector<ClockSet>& sets = session.clockSets;
+    while (nextSet < sets.size() &&
+           run.clock.monotonicMicroseconds() >= ts::seconds(sets[nextSet].after)) {
+      run.clock.setLocal(sets[nextSet++].local);
+    }
+    return {};
+  };
+  session.script(run.terminal);
+  ASSERT_FALSE(run.run());
+  EXPECT_EQ(log.times, session.drinks);
+  if (!session.date.empty()) {
+    EXPECT_EQ(run.shown().rowText(4).substr(0, session.date.size()), session.date);
+  }
+}
+
+// The times of `count` drinks 1 minute 45 seconds apart, the first at h:m:s.
+std::vector<std::string> drinksEvery105From(int h, int m, int s, int count) {
+  std::vector<std::string> times;
+  for (int t = (h * 60 + m) * 60 + s; count-- > 0; t += 105) {
+    times.push_back(clockText({2026, 12, 22, t / 3600, t / 60 % 60, t % 60, 0}));
+  }
+  return times;
+}
+
+std::function<void(testing_support::VirtualTerminal&)> waitFor(double secondsOfWait) {
+  return [secondsOfWait](testing_support::VirtualTerminal& terminal) { terminal.wait(secondsOfWait); };
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
 
 TEST(DrinkSchedule, SixSecondsAfterStartThenOneMinuteFortyFiveAfterEach) {
-  // The seeding at start-up changes the state too: it is the first entry.
-  TappedRun run(on22nd(10, 0, 0));
-  DrinkLog log(run);
-  run.terminal.wait(3600);
-  ASSERT_FALSE(run.run());
-  ASSERT_GE(log.times.size(), 2u);
-  EXPECT_EQ(log.times[0], secondOfDay(10, 0, 0));
-  std::vector<int> expected;
-  for (int t = secondOfDay(10, 0, 6); t < secondOfDay(11, 0, 0); t += 105) expected.push_back(t);
-  EXPECT_EQ(std::vector<int>(log.times.begin() + 1, log.times.end()), expected);
-  EXPECT_EQ(expected.size(), 35u);
-}
-
-TEST(DrinkSchedule, AShowcaseAt105820SchedulesTheNextFor110005) {
-  TappedRun run(on22nd(10, 58, 14));
-  DrinkLog log(run);
-  run.terminal.wait(120);
-  ASSERT_FALSE(run.run());
-  EXPECT_EQ(log.times, (std::vector<int>{secondOfDay(10, 58, 14), secondOfDay(10, 58, 20),
-                                         secondOfDay(11, 0, 5)}));
-}
-
-TEST(DrinkSchedule, ADrinkDueAfterMidnightGivesWayToTheMidnightRestart) {
-  // The showcase at 23:58:30 schedules 00:00:15 of the next day, which is not due before the day
-  // changes; the restart at midnight seeds anew and schedules the first drink at 00:00:06.
-  TappedRun run(on22nd(23, 58, 24));
-  DrinkLog log(run);
-  run.terminal.wait(240);
-  ASSERT_FALSE(run.run());
-  EXPECT_EQ(log.times, (std::vector<int>{secondOfDay(23, 58, 24), secondOfDay(23, 58, 30),
-                                         secondOfDay(0, 0, 0), secondOfDay(0, 0, 6),
-                                         secondOfDay(0, 1, 51)}));
-  EXPECT_EQ(run.shown().rowText(4).substr(0, 30), "  December 23, 2026  Wednesday");
-}
-
-TEST(DrinkSchedule, APauseHeldAcrossTheDrinkSecondDelaysTheDrinkInsteadOfLosingIt) {
-  TappedRun run(on22nd(10, 0, 0));
-  DrinkLog log(run);
-  // Paused from 10:00:03 until a key at 10:00:09: no pass falls in 10:00:06.
-  run.terminal.wait(3).press(keys::pauseKey).wait(6).press(keys::ch('x')).wait(120);
-  ASSERT_FALSE(run.run());
-  EXPECT_EQ(log.times, (std::vector<int>{secondOfDay(10, 0, 0), secondOfDay(10, 0, 9),
-                                         secondOfDay(10, 1, 54)}));
-}
-
-TEST(DrinkSchedule, APauseAcrossMidnightRestartsOnceWithTheNewDate) {
-  // Paused from 23:59:55 to 00:00:03: no pass falls in the drink's second (23:59:56) nor in the
-  // first half second of the day. The first pass after the pause sees the new day and restarts
-  // once, before the missed drink; the first drink of the day follows six seconds later.
-  TappedRun run(on22nd(23, 59, 50));
-  DrinkLog log(run);
-  run.terminal.wait(5).press(keys::pauseKey).wait(8).press(keys::ch('x')).wait(10);
-  ASSERT_FALSE(run.run());
-  EXPECT_EQ(log.times, (std::vector<int>{secondOfDay(23, 59, 50), secondOfDay(0, 0, 3),
-                                         secondOfDay(0, 0, 9)}));
-  EXPECT_EQ(run.shown().rowText(4).substr(0, 30), "  December 23, 2026  Wednesday");
+  const Session sessions[] = {
+      // 35 drinks in an hour.
+      {"an hour", on22nd(10, 0, 0), waitFor(3600),
+       std::vector<std::string>{"10:00:00"} + drinksEvery105From(10, 0, 6, 35)},
+      {"a showcase at 10:58:20 schedules the next for 11:00:05", on22nd(10, 58, 14), waitFor(120),
+       {"10:58:14", "10:58:20", "11:00:05"}},
+      // The showcase at 23:58:30 schedules 00:00:15 of the next day, which is not due before the
+      // day changes; the restart at midnight seeds anew and schedules the first drink at 00:00:06.
+      {"a drink due after midnight gives way to the midnight restart", on22nd(23, 58, 24),
+       waitFor(240),
+       {"23:58:24", "23:58:30", "00:00:00", "00:00:06", "00:01:51"},
+       {},
+       "  December 23, 2026  Wednesday"},
+      // Paused from 10:00:03 until a key at 10:00:09: no pass falls in 10:00:06.
+      {"a pause held across the drink's second delays the drink instead of losing it",
+       on22nd(10, 0, 0),
+       [](auto& terminal) {
+         terminal.wait(3).press(keys::pauseKey).wait(6).press(keys::ch('x')).wait(120);
+       },
+       {"10:00:00", "10:00:09", "10:01:54"}},
+      // Paused from 23:59:55 to 00:00:03: no pass falls in the drink's second (23:59:56) nor in
+      // the first half second of the day. The first pass after the pause sees the new day and
+      // restarts once, before the missed drink; the first drink of the day follows six seconds
+      // later.
+      {"a pause across midnight restarts once with the new date", on22nd(23, 59, 50),
+       [](auto& terminal) {
+         terminal.wait(5).press(keys::pauseKey).wait(8).press(keys::ch('x')).wait(10);
+       },
+       {"23:59:50", "00:00:03", "00:00:09"},
+       {},
+       "  December 23, 2026  Wednesday"},
+  };
+  for (const Session& session : sessions) expectDrinks(session);
 }
 
 TEST(DrinkShowcase, F2DuringAShowcaseAbandonsItForTheList) {
