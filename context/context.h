@@ -23,6 +23,8 @@ struct ProgramValues {
   content::RecipeBook recipes;
   // The time of day the next drink is due, in single precision as the program keeps it.
   float nextDrinkTime = 0.0F;
+  // The second of the day it was scheduled at, so a clock set back past it can be told.
+  std::int32_t drinkScheduledSecond = 0;
   // The day whose date the header shows, so the main loop can tell a new day has begun.
   std::int32_t headerDay = 0;
   // Length of the clock text on the home screen, so a shorter one blanks what it no longer covers.

@@ -4,19 +4,40 @@
 
 namespace features {
 
-void scheduleNextDrink(context::Context& ctx, std::int16_t minutesAhead, std::int16_t secondsAhead) {
-  const clocks::Timestamp t = clocks::now(ctx.clock);
+namespace {
+
+// From one reading of the clock, t.
+void scheduleFrom(context::Context& ctx, clocks::Timestamp t, int minutesAhead, int secondsAhead) {
   ctx.values.nextDrinkTime = static_cast<float>(clocks::timeSerial(
       static_cast<std::int16_t>(clocks::hourOf(t)),
       static_cast<std::int16_t>(clocks::minuteOf(t) + minutesAhead),
       static_cast<std::int16_t>(clocks::secondOf(t) + secondsAhead)));
+  ctx.values.drinkScheduledSecond = clocks::secondOfDay(t);
+}
+
+// The drink's second, counted from the start of the day it was scheduled on. Single precision
+// puts 00:00:06 a little above its second: whole seconds, with the day.
+std::int64_t dueSecond(const context::ProgramValues& values) {
+  const clocks::Timestamp drink = values.nextDrinkTime;
+  return clocks::dayOf(drink) * 86400LL + clocks::secondOfDay(drink);
+}
+
+}  // namespace
+
+void scheduleNextDrink(context::Context& ctx, std::int16_t minutesAhead, std::int16_t secondsAhead) {
+  scheduleFrom(ctx, clocks::now(ctx.clock), minutesAhead, secondsAhead);
 }
 
 bool drinkIsDue(context::Context& ctx) {
-  // Single precision puts 00:00:06 a little above its second: whole seconds, with the day.
-  const clocks::Timestamp drink = ctx.values.nextDrinkTime;
-  const std::int64_t due = clocks::dayOf(drink) * 86400LL + clocks::secondOfDay(drink);
-  return clocks::secondOfDay(clocks::now(ctx.clock)) >= due;
+  const clocks::Timestamp t = clocks::now(ctx.clock);
+  const std::int32_t second = clocks::secondOfDay(t);
+  const std::int64_t due = dueSecond(ctx.values);
+  if (second < ctx.values.drinkScheduledSecond) {
+    const auto lead = static_cast<int>(due - ctx.values.drinkScheduledSecond);
+    scheduleFrom(ctx, t, 0, lead);
+    return false;
+  }
+  return second >= due;
 }
 
 }  // namespace features

@@ -7,6 +7,12 @@
 // fell in (a pause, a suspend, a stalled machine) delays the drink instead of ending the
 // showcases for the day. A drink time past midnight keeps its day, so it is never due before the
 // day changes, and the midnight restart schedules a new first drink.
+//
+// A clock that goes back past the moment the drink was scheduled (the autumn change of daylight
+// saving time, a user setting the clock back) would leave the drink an hour or more away; the
+// drink is scheduled again from the new time, with the same lead, so it comes at most 1 minute
+// 45 seconds after the change. A clock that goes forward shows the drink at the first pass that
+// has reached its second.
 
 #include <cstdint>
 
@@ -18,7 +24,8 @@ namespace features {
 // into minutes and minutes into hours.
 void scheduleNextDrink(context::Context& ctx, std::int16_t minutesAhead, std::int16_t secondsAhead);
 
-// Whether the time of day has reached the next drink's second.
+// Whether the time of day has reached the next drink's second; first, a clock set back past the
+// moment of scheduling schedules the drink again from the new time.
 bool drinkIsDue(context::Context& ctx);
 
 }  // namespace features

@@ -1,7 +1,8 @@
 // The drink showcase on the home screen, on simulated time: the recipe drawn in the middle of the
 // screen, the menu moved to row 21 and the source address on row 22, and the schedule: six seconds
 // after every start-up, then 1 minute 45 seconds after each showcase, also when no pass of the
-// main loop fell in the drink's second, and never early across midnight.
+// main loop fell in the drink's second, never early across midnight, and never an hour away when
+// the wall clock goes back.
 //
 // The generator is seeded from the start time, so the first recipe follows from it: a start at
 // 10:00:00 shows recipe 1, 10:00:01 recipe 4, 10:00:24 recipe 6, 10:02:25 recipe 2.
@@ -218,6 +219,45 @@ TEST(DrinkSchedule, SixSecondsAfterStartThenOneMinuteFortyFiveAfterEach) {
        "  December 23, 2026  Wednesday"},
   };
   for (const Session& session : sessions) expectDrinks(session);
+}
+
+// The autumn change of daylight saving time as America/New_York has it: the second after
+// 01:59:59 EDT is 01:00:00 EST, the wall clock an hour back; in spring 01:59:59 EST is followed
+// by 03:00:00 EDT.
+LocalDateTime fallBackDay(int hour, int minute, int second) {
+  return {2026, 11, 1, hour, minute, second, 0};
+}
+LocalDateTime springForwardDay(int hour, int minute, int second) {
+  return {2027, 3, 14, hour, minute, second, 0};
+}
+
+// A clock set back past the moment the next drink was scheduled schedules it again from the new
+// time, with the same lead, so a drink comes at most 1 minute 45 seconds after the change.
+TEST(DrinkSchedule, AClockSetBackSchedulesTheDrinkFromTheNewTime) {
+  const Session sessions[] = {
+      // The drink at 01:58:18 schedules 02:00:03, a time the clock does not reach for an hour.
+      {"an hour back a few seconds before a drink", fallBackDay(1, 58, 12), waitFor(108 + 215),
+       {"01:58:12", "01:58:18", "01:01:45", "01:03:30"},
+       {{108, fallBackDay(1, 0, 0)}}},
+      {"an hour back just after a drink", fallBackDay(1, 59, 52), waitFor(8 + 215),
+       {"01:59:52", "01:59:58", "01:01:45", "01:03:30"},
+       {{8, fallBackDay(1, 0, 0)}}},
+      // The first drink keeps its six seconds from the new time.
+      {"an hour back before the first drink", on22nd(10, 0, 0), waitFor(3 + 10),
+       {"10:00:00", "09:00:09"},
+       {{3, on22nd(9, 0, 3)}}},
+      {"ten minutes back", on22nd(10, 0, 0), waitFor(120 + 215),
+       {"10:00:00", "10:00:06", "10:01:51", "09:53:45", "09:55:30"},
+       {{120, on22nd(9, 52, 0)}}},
+  };
+  for (const Session& session : sessions) expectDrinks(session);
+}
+
+TEST(DrinkSchedule, AClockThatGoesForwardShowsTheDueDrinkAtOnce) {
+  // The drink due at 02:01:43 EST is past at 03:00:00 EDT.
+  expectDrinks({"an hour forward", springForwardDay(1, 59, 52), waitFor(8 + 110),
+                {"01:59:52", "01:59:58", "03:00:00", "03:01:45"},
+                {{8, springForwardDay(3, 0, 0)}}});
 }
 
 TEST(DrinkShowcase, F2DuringAShowcaseAbandonsItForTheList) {
