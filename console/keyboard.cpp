@@ -40,7 +40,8 @@ TrapState Keyboard::trapState(int keyNumber) const {
 // The path's order is the rule: a trapped key is noted first, the break key is always taken,
 // and only then does the pause use up what is left. So a key that ends a pause still does what
 // it does: Ctrl+C ends the pause and breaks, F2/F4/F9 (armed or suspended) end it and are noted
-// for their traps; any other key that ends it is used up.
+// for their traps; any other key that ends it is used up. Ins goes through a pause without
+// ending it, into the queue like any other extended key.
 void Keyboard::keyDown(const KeyPress& press) {
   // Every key-down ends a running wait, shift-type keys included.
   if (waiting_) waitEnded_ = true;
@@ -68,8 +69,8 @@ void Keyboard::keyDown(const KeyPress& press) {
       break;
     case KeyPress::Kind::ordinary: break;
   }
-  // The key that ended a pause is used up by that; so is Ins while paused.
-  if (endsPause || paused_) return;
+  // The key that ended a pause is used up by that.
+  if (endsPause) return;
   if (queue_.size() < queueCapacity) queue_.push_back(press);
 }
 

@@ -193,18 +193,24 @@ TEST(KeyboardFlags, AnyKeyDownEndsAWaitAndKeepsItsKey) {
   EXPECT_EQ(keyboard.readKey(), "4");
 }
 
-TEST(KeyboardFlags, PauseHoldsUntilAKeyOtherThanShiftOrInsertWhichIsUsedUp) {
+// Shift and Ins go through a pause without ending it; Ins still goes into the queue as any
+// extended key does. The key that ends the pause is used up.
+TEST(KeyboardFlags, PauseHoldsUntilAKeyOtherThanShiftOrInsWhichIsUsedUp) {
+  const std::string ins("\0\x52", 2);
   Keyboard keyboard;
   keyboard.keyDown(keys::pauseKey);
   EXPECT_TRUE(keyboard.paused());
   keyboard.keyDown(keys::shift);
   keyboard.keyDown(KeyPress::extendedKey(console::scan::insert));
+  keyboard.keyDown(KeyPress::extendedKey(console::scan::insert));
   EXPECT_TRUE(keyboard.paused());
   keyboard.keyDown(keys::ch('a'));
   EXPECT_FALSE(keyboard.paused());
-  EXPECT_EQ(keyboard.readKey(), "");
   keyboard.keyDown(keys::ch('b'));
+  EXPECT_EQ(keyboard.readKey(), ins);
+  EXPECT_EQ(keyboard.readKey(), ins);
   EXPECT_EQ(keyboard.readKey(), "b");
+  EXPECT_EQ(keyboard.readKey(), "");
 }
 
 // The key that ends a pause: a trapped key is still noted for its trap, the break key still
