@@ -31,6 +31,10 @@ constexpr const char* helpText =
     "Home screen: F2 the list of states, F4 the capital quiz, F9 or Esc quit.\n"
     "The list: E or S stops it, then C goes back to the home screen.\n"
     "The quiz: any key shows the answer at once, 4 goes back to the home screen.\n"
+    "F4 in the list opens the quiz, F2 in the quiz the list; in a screen opened so,\n"
+    "both keys only end a wait, as each screen's own key always does.\n"
+    "A question that would show a state twice starts the quiz over from question 1,\n"
+    "so it seldom reaches its fiftieth question.\n"
     "Anywhere: Ctrl+C break, Ctrl+S pause, Ctrl+Z suspend.\n"
     "\n"
     "More in orvelind(6).\n";
