@@ -1,5 +1,6 @@
 # The two commands: `make run` builds and starts the program, `make test` builds and runs every test.
 # `make install PREFIX=...` (default /usr/local; DESTDIR is honoured) puts in the program and its manual page.
+# `make deb` builds the Debian package into build-deb/ and checks it.
 BUILD ?= build
 PREFIX ?= /usr/local
 RUN_PACKAGES = cmake ninja-build g++ make pkg-config libncurses-dev
@@ -10,7 +11,7 @@ CMAKE_FLAGS = -G Ninja $(if $(CI),-DORVELIND_WERROR=ON)
 FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test build packages-run packages-test install bench sanitize fuzz clean
+.PHONY: run test build packages-run packages-test install deb bench sanitize fuzz clean
 
 run: packages-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
@@ -26,6 +27,16 @@ install: packages-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
 	cmake --build $(BUILD) --target orvelind
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the tree in build-deb/src,
+# then checked: lintian with errors and warnings fatal, the files it installs, the packaged program's
+# --version and --help, the desktop entry and the AppStream metadata. DEB_BUILD_OPTIONS is honoured.
+DEB_PACKAGES = $(RUN_PACKAGES) libgtest-dev build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils \
+  appstream
+deb:
+	@sh tools/ensure-packages $(DEB_PACKAGES)
+	sh tools/build-deb
+	sh tools/check-deb
 
 # A release build of its own, then the program beside tty-clock under pseudo-terminals: one table.
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev tty-clock libfaketime
@@ -61,4 +72,4 @@ packages-test:
 	@sh tools/ensure-packages $(TEST_PACKAGES)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release build-deb
