@@ -11,7 +11,7 @@ CMAKE_FLAGS = -G Ninja $(if $(CI),-DORVELIND_WERROR=ON)
 FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test build packages-run packages-test install deb bench sanitize fuzz clean
+.PHONY: run test build packages-run packages-test install deb bench sanitize fuzz clang clean
 
 run: packages-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
@@ -65,6 +65,17 @@ fuzz:
 	$(BUILD)-fuzz/tests/fuzz/key_decoder_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
 	  -rss_limit_mb=512 -print_final_stats=1 $(BUILD)-fuzz/corpus tests/fuzz/corpus/key_decoder
 
+# The program built with Clang and libc++ (the C++ library of macOS and FreeBSD), and every test
+# built with the same compiler and library and run: GoogleTest is compiled here from Debian's
+# sources, because the installed library is built against libstdc++.
+CLANG_PACKAGES = $(TEST_PACKAGES) clang libc++-dev libc++abi-dev googletest
+clang:
+	@sh tools/ensure-packages $(CLANG_PACKAGES)
+	CC=clang CXX=clang++ cmake -S . -B $(BUILD)-clang $(CMAKE_FLAGS) -DCMAKE_CXX_FLAGS=-stdlib=libc++ \
+	  -DORVELIND_GTEST_SOURCE=/usr/src/googletest -DORVELIND_TESTS=ON >/dev/null
+	cmake --build $(BUILD)-clang
+	cd $(BUILD)-clang && ctest --output-on-failure -j4
+
 packages-run:
 	@sh tools/ensure-packages $(RUN_PACKAGES)
 
@@ -72,4 +83,4 @@ packages-test:
 	@sh tools/ensure-packages $(TEST_PACKAGES)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release build-deb
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(BUILD)-clang build-deb

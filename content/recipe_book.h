@@ -27,7 +27,9 @@ class RecipeBook {
   const std::string& recipeLine(int d, int n) const;
 
  private:
-  std::array<Recipe, recipeCount> recipes_{};
+  // No braced initializer: every slot is already the empty text, and value-initializing arrays of
+  // strings in a local RecipeBook makes some compilers (Clang 14 over libstdc++) crash.
+  std::array<Recipe, recipeCount> recipes_;
 };
 
 }  // namespace content
