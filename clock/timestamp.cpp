@@ -82,12 +82,6 @@ DateParts decompose(Timestamp t, const char* where) {
   return parts;
 }
 
-std::string twoDigits(int value) {
-  std::string text = std::to_string(value);
-  if (text.size() < 2) text.insert(0, 2 - text.size(), '0');
-  return text;
-}
-
 }  // namespace
 
 std::int32_t dayNumber(int year, int month, int day) {
@@ -137,22 +131,6 @@ Timestamp now(WallClock& clock) {
          (local.hour + (local.minute + local.second / 60.0) / 60.0) / 24.0;
 }
 
-std::string timeOfDayText(WallClock& clock) {
-  const LocalDateTime local = clock.localNow();
-  int hour = local.hour;
-  int minute = local.minute;
-  int second = local.second;
-  if (local.hundredths >= 50) ++second;
-  if (second >= 60) {
-    second -= 60;
-    ++minute;
-  }
-  if (minute >= 60) {
-    minute -= 60;
-    ++hour;  // not reduced modulo 24: the last half second of a day reads 24:00:00
-  }
-  return twoDigits(hour) + ":" + twoDigits(minute) + ":" + twoDigits(second);
-}
 
 float secondsSinceMidnight(WallClock& clock) {
   const LocalDateTime local = clock.localNow();

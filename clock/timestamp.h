@@ -4,7 +4,6 @@
 // -53688) to 31 December 2078 (day 65380). A negative value is read by its magnitude.
 
 #include <cstdint>
-#include <string>
 
 #include "clock/wall_clock.h"
 
@@ -44,10 +43,6 @@ Timestamp timeSerial(std::int16_t hour, std::int16_t minute, std::int16_t second
 // The current local date and time to the whole second (the fraction is dropped). Throws
 // runtime::FatalError("Illegal function call") when the clock's date lies outside 1753-2078.
 Timestamp now(WallClock& clock);
-
-// "hh:mm:ss" of the current time of day, seconds rounded from the hundredths, always with ":".
-// The hour is not reduced modulo 24: the last half second of a day reads "24:00:00".
-std::string timeOfDayText(WallClock& clock);
 
 // Seconds since midnight with the hundredths, ((60h + m) * 60 + s) * 100 + hundredths over 100,
 // in single precision: the seed of every start-up.

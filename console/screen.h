@@ -82,7 +82,6 @@ class Screen {
   // Rows (index 0 = row 1) changed since the marks were last cleared.
   const std::bitset<screenRows>& changedRows() const { return changed_; }
   void clearChangedRows() { changed_.reset(); }
-  void markAllRowsChanged() { changed_.set(); }
 
  private:
   Cell blankCell() const;

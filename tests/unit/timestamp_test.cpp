@@ -218,7 +218,6 @@ TEST(Now, DropsTheFractionOfTheSecond) {
   const Timestamp t = clocks::now(clock);
   EXPECT_EQ(t, dateAt(2026, 9, 30) + 10.0 / 24.0);
   EXPECT_EQ(clocks::secondOf(t), 0);
-  EXPECT_EQ(clocks::timeOfDayText(clock), "10:00:01");
 
   clock.local = at(2026, 9, 30, 12, 0, 0, 0);
   EXPECT_EQ(clocks::now(clock), dateAt(2026, 9, 30) + 0.5);
@@ -245,31 +244,6 @@ TEST(Now, FailsWhenTheClockIsOutsideTheDateRange) {
   }
   clock.local = at(2078, 12, 31, 23, 59, 59, 99);
   EXPECT_EQ(decomposeTimestamp(clocks::now(clock)), (DateParts{2078, 12, 31, 23, 59, 59, 7}));
-}
-
-TEST(TimeOfDayText, RoundsTheHundredthsAndNeverWrapsTheHour) {
-  struct Case {
-    LocalDateTime local;
-    std::string expected;
-  };
-  const std::vector<Case> cases = {
-      {at(2026, 9, 30, 0, 0, 0, 0), "00:00:00"},     {at(2026, 9, 30, 0, 0, 0, 30), "00:00:00"},
-      {at(2026, 9, 30, 0, 0, 0, 49), "00:00:00"},    {at(2026, 9, 30, 0, 0, 0, 50), "00:00:01"},
-      {at(2026, 9, 30, 0, 0, 0, 60), "00:00:01"},    {at(2026, 9, 30, 9, 5, 7, 0), "09:05:07"},
-      {at(2026, 9, 30, 10, 59, 59, 50), "11:00:00"}, {at(2026, 9, 30, 10, 58, 59, 50), "10:59:00"},
-      {at(2026, 9, 30, 23, 59, 59, 49), "23:59:59"}, {at(2026, 9, 30, 23, 59, 59, 50), "24:00:00"},
-      {at(2026, 9, 30, 23, 59, 59, 70), "24:00:00"},
-  };
-  FixedClock clock;
-  for (const Case& c : cases) {
-    clock.local = c.local;
-    EXPECT_EQ(clocks::timeOfDayText(clock), c.expected)
-        << c.local.hour << ":" << c.local.minute << ":" << c.local.second << "."
-        << c.local.hundredths;
-  }
-  // Out of the date range the text still reads: it never fails.
-  clock.local = at(2100, 1, 1, 12, 0, 0, 0);
-  EXPECT_EQ(clocks::timeOfDayText(clock), "12:00:00");
 }
 
 }  // namespace
