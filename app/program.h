@@ -17,9 +17,9 @@
 
 namespace app {
 
-// The address shown after every drink unless the build sets another.
+// The address shown after every drink: a build setting, whose default CMakeLists.txt holds.
 #ifndef ORVELIND_RECIPE_SOURCE_ADDRESS
-#define ORVELIND_RECIPE_SOURCE_ADDRESS "https://www.allrecipes.com/recipes/77/drinks/"
+#error "ORVELIND_RECIPE_SOURCE_ADDRESS comes from the build (CMakeLists.txt)"
 #endif
 inline constexpr const char* defaultRecipeSourceAddress = ORVELIND_RECIPE_SOURCE_ADDRESS;
 
