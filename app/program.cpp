@@ -2,6 +2,7 @@
 
 #include "clock/time_format.h"
 #include "clock/timestamp.h"
+#include "console/colors.h"
 #include "context/centre_column.h"
 #include "context/home_screen.h"
 #include "features/capital_quiz.h"
@@ -10,6 +11,8 @@
 #include "features/state_scroll.h"
 
 namespace app {
+
+namespace color = console::color;
 
 Program::Program(console::TextConsole& console, clocks::WallClock& clock,
                  clocks::RegionalSettings settings, std::string recipeSourceAddress)
@@ -57,9 +60,9 @@ void Program::StartUp() {
   context::drawHeader(ctx_);
 
   con.setCursor(7, 29);
-  con.setColors(13, 0);
+  con.setColors(color::lightMagenta, color::black);
   con.printLine("(by Wendelmoor)");
-  con.setColors(15, 0);
+  con.setColors(color::brightWhite, color::black);
 
   con.setCursor(22, 1);
   con.printLine(values_.blankRow);
@@ -119,7 +122,7 @@ void Program::QuitSequence() {
   console::TextConsole& con = console_;
   con.setTextMode();
   con.setScreenWidth(80);
-  con.setColors(15, 0);
+  con.setColors(color::brightWhite, color::black);
   // The whole screen, also when a narrowed listing window is in force.
   con.resetViewport();
   con.clearScreen();

@@ -2,22 +2,25 @@
 
 #include "clock/time_format.h"
 #include "clock/timestamp.h"
+#include "console/colors.h"
 #include "runtime/rounding.h"
 
 namespace context {
 
+namespace color = console::color;
+
 void drawHeader(Context& ctx) {
   console::TextConsole& con = ctx.console;
-  con.setColors(15, 0);
+  con.setColors(color::brightWhite, color::black);
   con.setCursor(3, runtime::roundToInt(ctx.values.titleColumn));
   // The line end brings the cursor to row 4, where the date goes.
   con.printLine(ctx.values.titleText);
-  con.setColors(14, 0);
+  con.setColors(color::yellow, color::black);
   con.tabTo(3);
   const clocks::Timestamp today = clocks::now(ctx.clock);
   ctx.values.headerDay = clocks::dayOf(today);
   con.printLine(clocks::formatTimestamp(today, "mmmm dd, yyyy  dddd", ctx.settings));
-  con.setColors(15, 0);
+  con.setColors(color::brightWhite, color::black);
 }
 
 void drawMenuLine(Context& ctx, int row) {

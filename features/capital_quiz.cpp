@@ -4,21 +4,24 @@
 #include <string>
 
 #include "clock/time_format.h"
+#include "console/colors.h"
 #include "context/centre_column.h"
 #include "context/home_screen.h"
 
 namespace features {
+
+namespace color = console::color;
 
 namespace {
 
 constexpr int questionCount = 50;
 constexpr std::array<const char*, 3> optionLabels = {"1 > ", "2 > ", "3 > "};
 
-// The quiz clock at row 4, column 65; leaves the colours at 14 on 0.
+// The quiz clock at row 4, column 65; leaves the colours at yellow on black.
 void showQuizClock(context::Context& ctx) {
   console::TextConsole& con = ctx.console;
   con.setCursor(4, 65);
-  con.setColors(14, 0);
+  con.setColors(color::yellow, color::black);
   con.printLine(clocks::formatTimestamp(clocks::now(ctx.clock), "hh:mm AM/PM", ctx.settings));
 }
 
@@ -35,7 +38,7 @@ void drawQuizScreen(context::Context& ctx) {
   con.printText("Touch The Number For Correct State");
   con.tabTo(50);
   con.printLine("Touch 4 To Exit");
-  con.setColors(15, 0);
+  con.setColors(color::brightWhite, color::black);
 }
 
 // Record R of the table, R drawn from 1 to 50: rewind, then read R records.
@@ -92,13 +95,13 @@ QuestionEnd askQuestion(context::Context& ctx) {
   if (leave) con.restartProgram();
 
   // The right option again, blinking in light green.
-  con.setColors(26, 0);
+  con.setColors(color::blinking(color::lightGreen), color::black);
   con.setCursor(8 + correctOption, 45);
   con.printText(optionLabels[static_cast<std::size_t>(correctOption - 1)]);
   con.printLine(answer.state);
   con.sleepSeconds(5);
   con.sleepSeconds(5);
-  con.setColors(15, 0);
+  con.setColors(color::brightWhite, color::black);
   return QuestionEnd::answered;
 }
 

@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "console/colors.h"
 #include "context/centre_column.h"
 #include "context/home_screen.h"
 #include "features/drink_schedule.h"
 #include "runtime/rounding.h"
 
 namespace features {
+
+namespace color = console::color;
 
 void DrinkShowcase(context::Context& ctx) {
   console::TextConsole& con = ctx.console;
@@ -31,14 +34,14 @@ void DrinkShowcase(context::Context& ctx) {
     if (text.find(content::recipeEndMarker) != std::string::npos) break;
     std::string_view suffix;
     if (lineIndex == 1) {
-      con.setColors(14, 0);
+      con.setColors(color::yellow, color::black);
       suffix = " (Drink)";
     }
     // Centred by the line alone: the name's suffix does not move it.
     con.tabTo(runtime::roundToInt(column));
     con.printText(text);
     con.printLine(suffix);
-    con.setColors(15, 0);
+    con.setColors(color::brightWhite, color::black);
   }
 
   con.setCursor(22, 1);
