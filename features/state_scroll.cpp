@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "console/colors.h"
 #include "context/home_screen.h"
 
 namespace features {
+
+namespace color = console::color;
 
 namespace {
 
@@ -16,30 +19,34 @@ std::string capitalised(std::string key) {
   return key;
 }
 
-}  // namespace
-
-void StateScroll(context::Context& ctx) {
+// The heading on row 6 and the stop prompt on row 22; from then on a line end on row 21 scrolls
+// rows 7-21 only.
+void drawScrollScreen(context::Context& ctx) {
   console::TextConsole& con = ctx.console;
   con.resetViewport();
   con.clearScreen();
   context::drawHeader(ctx);
 
   con.setCursor(6, 18);
-  con.setColors(10, 0);
+  con.setColors(color::lightGreen, color::black);
   con.printText("States");
   con.tabTo(38);
   con.printLine("Capitals");
-  con.setColors(15);
+  con.setColors(color::brightWhite);
 
   con.setCursor(22, 1);
   con.printLine(ctx.values.blankRow);
   con.setCursor(22, 4);
-  con.setColors(9, 0);
+  con.setColors(color::lightBlue, color::black);
   con.printLine("Stop Scrolling With Either ( E ) or ( S )");
-  con.setColors(15, 0);
+  con.setColors(color::brightWhite, color::black);
 
-  // From here on a line end on row 21 scrolls rows 7-21 only.
   con.setViewport(7, 21);
+}
+
+// One record a second, until the fiftieth or until E or S is read.
+void listStates(context::Context& ctx) {
+  console::TextConsole& con = ctx.console;
   ctx.states.rewindStates();
   con.checkKeyTraps();
 
@@ -55,9 +62,13 @@ void StateScroll(context::Context& ctx) {
     const std::string key = capitalised(con.readKey());
     const bool stop = key == "S" || key == "E";
     con.checkKeyTraps();
-    if (stop) break;
+    if (stop) return;
   }
+}
 
+// The prompt to continue on row 22, then C restarts the program.
+[[noreturn]] void awaitContinue(context::Context& ctx) {
+  console::TextConsole& con = ctx.console;
   con.resetViewport();
   con.setCursor(22, 1);
   con.printLine(ctx.values.blankRow);
@@ -71,6 +82,14 @@ void StateScroll(context::Context& ctx) {
     con.checkKeyTraps();
     if (restart) con.restartProgram();
   }
+}
+
+}  // namespace
+
+void StateScroll(context::Context& ctx) {
+  drawScrollScreen(ctx);
+  listStates(ctx);
+  awaitContinue(ctx);
 }
 
 }  // namespace features
