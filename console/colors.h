@@ -27,6 +27,8 @@ inline constexpr int brightWhite  = 15;  // mark 'f'
 // clang-format on
 
 // The same colour as a blinking foreground.
-constexpr int blinking(int color) { return color + 16; }
+constexpr int blinking(int color) {
+  return color + 16;
+}
 
 }  // namespace console::color

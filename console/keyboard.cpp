@@ -8,6 +8,8 @@ namespace console {
 
 int trapNumberOfScanCode(std::uint8_t scanCode) {
   if (scanCode >= scan::f1 && scanCode <= scan::f10) return scanCode - scan::f1 + 1;
+  // Kept as laid out: one key a row.
+  // clang-format off
   switch (scanCode) {
     case scan::up: return 11;
     case scan::left: return 12;
@@ -17,6 +19,7 @@ int trapNumberOfScanCode(std::uint8_t scanCode) {
     case scan::f12: return 31;
     default: return 0;
   }
+  // clang-format on
 }
 
 namespace {

@@ -15,6 +15,8 @@ namespace {
 constexpr std::string_view closingLine = "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~";
 
 const std::array<std::initializer_list<std::string_view>, recipeCount>& recipeTexts() {
+  // Kept as laid out: each recipe as written, an escape a string of its own.
+  // clang-format off
   static const std::array<std::initializer_list<std::string_view>, recipeCount> texts = {{
       {"Watermelon Lemonade with Kiwi Splash", "Ingredients",
        "4 kiwifruit, peeled and cut into fourths", "1 tablespoon sugar",
@@ -39,14 +41,17 @@ const std::array<std::initializer_list<std::string_view>, recipeCount>& recipeTe
        closingLine},
       {"Super Energy Drink", "Ingredients", "1 medium orange (about 1 cup), peeled ",
        "3/4 cup light coconut milk", "1 tablespoon honey", "1 tablespoon grounded flaxseed",
+       // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split at its escape
        "1 (6 ounce) Yoplait" "\xAE" " Light very vanilla yogurt", "1/2 cup of ice ", closingLine},
       {"Spiced Caramel-Banana Smoothies", "Ingredients",
+       // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one line, split at its escape
        "1 container (6 oz) Yoplait Thick & Creamy cr" "\xE8" "me caramel low-fat yogurt",
        "1 ripe medium banana, cut into chunks", "1 1/4 cups soymilk",
        "1 tablespoon caramel fat-free topping", "1 1/2 cups crushed ice",
        "1/4 teaspoon ground cinnamon", "1/8 teaspoon ground cardamom",
        "1/8 teaspoon ground ginger", "1/8 teaspoon ground cloves", closingLine},
   }};
+  // clang-format on
   return texts;
 }
 

@@ -9,6 +9,9 @@ namespace content {
 
 namespace {
 
+// Kept as laid out: two records a row, in the columns the list shows them.
+
+// clang-format off
 constexpr std::array<std::string_view, stateCount> stateLines = {
     " Alabama, Montgomery",        " Alaska, Juneau",
     " Arizona, Phoenix",           " Arkansas, Little Rock",
@@ -36,6 +39,7 @@ constexpr std::array<std::string_view, stateCount> stateLines = {
     " Washington, Olympia",        " West Virginia, Charleston",
     " Wisconsin, Madison",         " Wyoming, Cheyenne",
 };
+// clang-format on
 
 // One field of a record line: the blanks in front skipped, the spaces at the end dropped.
 std::string fieldText(std::string_view field) {
