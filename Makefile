@@ -11,7 +11,8 @@ CMAKE_FLAGS = -G Ninja $(if $(CI),-DORVELIND_WERROR=ON)
 FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test build packages-run packages-test install deb bench sanitize fuzz clang clean
+.PHONY: run test build packages-run packages-test install deb bench sanitize fuzz clang tidy \
+  format format-check clean
 
 run: packages-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
@@ -76,6 +77,26 @@ clang:
 	cmake --build $(BUILD)-clang
 	cd $(BUILD)-clang && ctest --output-on-failure -j4
 
+# clang-tidy (the checks of .clang-tidy) over every source of the program and its tests as they
+# compile, in a build of its own.
+TIDY_PACKAGES = $(TEST_PACKAGES) clang-tidy-14
+tidy:
+	@sh tools/ensure-packages $(TIDY_PACKAGES)
+	cmake -S . -B $(BUILD)-tidy $(CMAKE_FLAGS) -DORVELIND_TIDY=ON -DORVELIND_TESTS=ON >/dev/null
+	cmake --build $(BUILD)-tidy
+
+# The tracked C++ files against the checked-in .clang-format: `make format-check` lists what
+# differs and fails, `make format` rewrites the files in place.
+FORMAT_PACKAGES = clang-format-14 git
+CLANG_FORMAT = clang-format-14
+FORMAT_FILES = git ls-files -z -- '*.cpp' '*.h'
+format-check:
+	@sh tools/ensure-packages $(FORMAT_PACKAGES)
+	$(FORMAT_FILES) | xargs -0 $(CLANG_FORMAT) --dry-run --Werror
+format:
+	@sh tools/ensure-packages $(FORMAT_PACKAGES)
+	$(FORMAT_FILES) | xargs -0 $(CLANG_FORMAT) -i
+
 packages-run:
 	@sh tools/ensure-packages $(RUN_PACKAGES)
 
@@ -83,4 +104,5 @@ packages-test:
 	@sh tools/ensure-packages $(TEST_PACKAGES)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(BUILD)-clang build-deb
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(BUILD)-clang $(BUILD)-tidy \
+	  build-deb
