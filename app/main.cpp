@@ -16,6 +16,7 @@
 #include "clock/system_clock.h"
 #include "console/terminal/tty_terminal.h"
 #include "console/text_console.h"
+#include "runtime/random.h"
 
 #ifndef ORVELIND_VERSION
 #define ORVELIND_VERSION "unknown"
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
 
   try {
     console::TextConsole con(*terminal, clock);
-    app::Program program(con, clock, settings);
+    runtime::RandomGenerator random;
+    app::Program program(con, clock, settings, random);
     const app::Outcome outcome = program.run();
     terminal->restore();
     // The report vanished with the screen; leave it where the user can still read it.

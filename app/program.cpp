@@ -15,11 +15,13 @@ namespace app {
 namespace color = console::color;
 
 Program::Program(console::TextConsole& console, clocks::WallClock& clock,
-                 clocks::RegionalSettings settings, std::string recipeSourceAddress)
+                 clocks::RegionalSettings settings, runtime::RandomGenerator& random,
+                 std::string recipeSourceAddress)
     : console_(console),
       clock_(clock),
       settings_(std::move(settings)),
       recipeSourceAddress_(std::move(recipeSourceAddress)),
+      random_(random),
       ctx_{console_, clock_, settings_, random_, states_, values_, recipeSourceAddress_} {}
 
 Outcome Program::run() {

@@ -32,8 +32,10 @@ struct Outcome {
 
 class Program {
  public:
+  // The generator is the caller's, as the console and the clock are: it lives across restarts (a
+  // start-up reseeds only its upper bits), and a test can watch its draws or steer them.
   Program(console::TextConsole& console, clocks::WallClock& clock,
-          clocks::RegionalSettings settings,
+          clocks::RegionalSettings settings, runtime::RandomGenerator& random,
           std::string recipeSourceAddress = defaultRecipeSourceAddress);
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
@@ -45,9 +47,6 @@ class Program {
   [[noreturn]] void MainLoop();
   [[noreturn]] void QuitSequence();
 
-  context::ProgramValues& values() { return values_; }
-  runtime::RandomGenerator& random() { return random_; }
-
  private:
   void armTraps();
   void showClock();
@@ -56,7 +55,7 @@ class Program {
   clocks::WallClock& clock_;
   const clocks::RegionalSettings settings_;
   const std::string recipeSourceAddress_;
-  runtime::RandomGenerator random_;
+  runtime::RandomGenerator& random_;
   content::StateTable states_;
   context::ProgramValues values_;
   context::Context ctx_;

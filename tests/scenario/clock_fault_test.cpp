@@ -55,7 +55,7 @@ struct JumpingRun {
         jumping(clock),
         terminal(clock),
         console(terminal, jumping),
-        program(console, jumping, testing_support::referenceSettings()) {}
+        program(console, jumping, testing_support::referenceSettings(), random) {}
 
   std::optional<app::Outcome> run() {
     try {
@@ -69,6 +69,7 @@ struct JumpingRun {
   JumpingClock jumping;
   testing_support::VirtualTerminal terminal;
   console::TextConsole console;
+  runtime::RandomGenerator random;
   app::Program program;
 };
 

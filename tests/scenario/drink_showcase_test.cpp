@@ -52,6 +52,11 @@ ShownRow sourceRow() {
   return {22, text, paint(text, 'f')};
 }
 
+// Whether a showcase has drawn its last rows: the source address on row 22.
+bool showsSourceAddress(const console::Screen& screen) {
+  return screen.rowText(22).find(app::defaultRecipeSourceAddress) != std::string::npos;
+}
+
 TEST(DrinkShowcase, RecipeFourLineByLineEachCentredByItsOwnLength) {
   ProgramRun run(on22nd(10, 0, 1));
   run.terminal.wait(6.5);
@@ -117,7 +122,7 @@ std::string clockText(const LocalDateTime& t) {
 struct DrinkLog {
   explicit DrinkLog(TappedRun& run) {
     run.tap.onWait = [this, &run] {
-      const std::uint32_t state = run.program.random().state();
+      const std::uint32_t state = run.random.state();
       if (state == lastState) return;
       lastState = state;
       times.push_back(clockText(run.clock.localNow()));
@@ -262,9 +267,12 @@ TEST(DrinkSchedule, AClockThatGoesForwardShowsTheDueDrinkAtOnce) {
 
 TEST(DrinkShowcase, F2DuringAShowcaseAbandonsItForTheList) {
   TappedRun run(on22nd(10, 0, 1));
-  // F2 goes down just after the recipe's name has been printed, in the middle of the drawing.
+  // F2 goes down just after the recipe's name has been printed, in the middle of the drawing;
+  // every step boundary after it notes whether the showcase's last rows are there.
   bool pressed = false;
+  bool endDrawn = false;
   run.tap.slipIn = [&]() -> std::vector<console::KeyPress> {
+    endDrawn = endDrawn || (pressed && showsSourceAddress(run.console.screen()));
     if (pressed || run.console.screen().rowText(6).find("(Drink)") == std::string::npos) return {};
     pressed = true;
     return {keys::f(2)};
@@ -273,15 +281,16 @@ TEST(DrinkShowcase, F2DuringAShowcaseAbandonsItForTheList) {
   ASSERT_FALSE(run.run());
   EXPECT_TRUE(pressed);
   EXPECT_TRUE(screenShows(run.shown(), {ts::recordRow(7, "Alabama", "Montgomery"), ts::blankRow(8)}));
-  // Abandoned before it scheduled the next drink.
-  EXPECT_FLOAT_EQ(run.program.values().nextDrinkTime,
-                  static_cast<float>(clocks::timeSerial(10, 0, 7)));
+  // Abandoned: nothing more of it was drawn after the F2.
+  EXPECT_FALSE(endDrawn);
 }
 
 TEST(DrinkShowcase, EscDuringAShowcaseWaitsForItAndEndsTheProgramAfter) {
   TappedRun run(on22nd(10, 0, 1));
   bool pressed = false;
+  bool endDrawn = false;
   run.tap.slipIn = [&]() -> std::vector<console::KeyPress> {
+    endDrawn = endDrawn || (pressed && showsSourceAddress(run.console.screen()));
     if (pressed || run.console.screen().rowText(6).find("(Drink)") == std::string::npos) return {};
     pressed = true;
     return {keys::esc};
@@ -290,9 +299,8 @@ TEST(DrinkShowcase, EscDuringAShowcaseWaitsForItAndEndsTheProgramAfter) {
   const auto outcome = run.run();
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->status, 0);
-  // The showcase ran to its end before the main loop read the Esc: the next drink is scheduled.
-  EXPECT_FLOAT_EQ(run.program.values().nextDrinkTime,
-                  static_cast<float>(clocks::timeSerial(10, 1, 52)));
+  // The showcase ran to its end before the main loop read the Esc.
+  EXPECT_TRUE(endDrawn);
 }
 
 }  // namespace

@@ -104,7 +104,7 @@ TEST(Nesting, StartingTheQuizOverKeepsTheStackAsDeepAsOnce) {
   run.tap.onWait = [&] {
     deepest = std::min(deepest, reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)));
     if (++waits == earlyWaits) deepestEarly = deepest;
-    run.program.random().setState(repeating);
+    run.random.setState(repeating);
   };
   // F4 opens the quiz at once (the program waits first in the main loop). Then no keys: each
   // shown question takes 15 s and is followed by a start-over; 1 200 of them in five hours.

@@ -290,7 +290,8 @@ TEST(Soak, FortyEightHoursOfRandomUseStayFlatAndNeverFail) {
   const std::string address = app::defaultRecipeSourceAddress;
   SoakTerminal terminal(clock, user, testing_support::seconds(soakHours * hour), address);
   console::TextConsole console(terminal, clock);
-  app::Program program(console, clock, testing_support::referenceSettings(), address);
+  runtime::RandomGenerator random;
+  app::Program program(console, clock, testing_support::referenceSettings(), random, address);
 
   int base = 0;
   terminal.setStackBase(&base);

@@ -30,7 +30,10 @@ class ProgramRun {
  public:
   explicit ProgramRun(clocks::LocalDateTime start,
                       clocks::RegionalSettings settings = referenceSettings())
-      : clock(start), terminal(clock), console(terminal, clock), program(console, clock, settings) {}
+      : clock(start),
+        terminal(clock),
+        console(terminal, clock),
+        program(console, clock, settings, random) {}
 
   std::optional<app::Outcome> run() { return runUntilScriptDone(program); }
 
@@ -40,6 +43,7 @@ class ProgramRun {
   SimulatedClock clock;
   VirtualTerminal terminal;
   console::TextConsole console;
+  runtime::RandomGenerator random;
   app::Program program;
 };
 

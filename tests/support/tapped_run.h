@@ -49,7 +49,7 @@ class TappedRun {
         terminal(clock),
         tap(terminal, clock),
         console(tap, clock),
-        program(console, clock, std::move(settings)) {}
+        program(console, clock, std::move(settings), random) {}
 
   std::optional<app::Outcome> run() { return runUntilScriptDone(program); }
   const console::Screen& shown() const { return terminal.shown(); }
@@ -58,6 +58,7 @@ class TappedRun {
   VirtualTerminal terminal;
   TerminalTap tap;
   console::TextConsole console;
+  runtime::RandomGenerator random;
   app::Program program;
 };
 
