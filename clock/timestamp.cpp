@@ -131,7 +131,6 @@ Timestamp now(WallClock& clock) {
          (local.hour + (local.minute + local.second / 60.0) / 60.0) / 24.0;
 }
 
-
 float secondsSinceMidnight(WallClock& clock) {
   const LocalDateTime local = clock.localNow();
   const double hundredths =
