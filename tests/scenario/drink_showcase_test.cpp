@@ -52,10 +52,6 @@ ShownRow sourceRow() {
   return {22, text, paint(text, 'f')};
 }
 
-// Whether a showcase has drawn its last rows: the source address on row 22.
-bool showsSourceAddress(const console::Screen& screen) {
-  return screen.rowText(22).find(app::defaultRecipeSourceAddress) != std::string::npos;
-}
 
 TEST(DrinkShowcase, RecipeFourLineByLineEachCentredByItsOwnLength) {
   ProgramRun run(on22nd(10, 0, 1));
@@ -265,42 +261,47 @@ TEST(DrinkSchedule, AClockThatGoesForwardShowsTheDueDrinkAtOnce) {
                 {{8, springForwardDay(3, 0, 0)}}});
 }
 
-TEST(DrinkShowcase, F2DuringAShowcaseAbandonsItForTheList) {
-  TappedRun run(on22nd(10, 0, 1));
-  // F2 goes down just after the recipe's name has been printed, in the middle of the drawing;
-  // every step boundary after it notes whether the showcase's last rows are there.
+// A key that goes down just after a showcase has printed its recipe's name, in the middle of the
+// drawing; every step boundary after it notes whether the showcase's last rows (the source
+// address on row 22) are there.
+struct MidShowcasePress {
+  MidShowcasePress(TappedRun& run, console::KeyPress key) {
+    run.tap.slipIn = [this, &run, key]() -> std::vector<console::KeyPress> {
+      const console::Screen& screen = run.console.screen();
+      if (pressed) {
+        endDrawn = endDrawn ||
+                   screen.rowText(22).find(app::defaultRecipeSourceAddress) != std::string::npos;
+        return {};
+      }
+      if (screen.rowText(6).find("(Drink)") == std::string::npos) return {};
+      pressed = true;
+      return {key};
+    };
+  }
   bool pressed = false;
   bool endDrawn = false;
-  run.tap.slipIn = [&]() -> std::vector<console::KeyPress> {
-    endDrawn = endDrawn || (pressed && showsSourceAddress(run.console.screen()));
-    if (pressed || run.console.screen().rowText(6).find("(Drink)") == std::string::npos) return {};
-    pressed = true;
-    return {keys::f(2)};
-  };
+};
+
+TEST(DrinkShowcase, F2DuringAShowcaseAbandonsItForTheList) {
+  TappedRun run(on22nd(10, 0, 1));
+  MidShowcasePress press(run, keys::f(2));
   run.terminal.wait(6.5);
   ASSERT_FALSE(run.run());
-  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(press.pressed);
   EXPECT_TRUE(screenShows(run.shown(), {ts::recordRow(7, "Alabama", "Montgomery"), ts::blankRow(8)}));
   // Abandoned: nothing more of it was drawn after the F2.
-  EXPECT_FALSE(endDrawn);
+  EXPECT_FALSE(press.endDrawn);
 }
 
 TEST(DrinkShowcase, EscDuringAShowcaseWaitsForItAndEndsTheProgramAfter) {
   TappedRun run(on22nd(10, 0, 1));
-  bool pressed = false;
-  bool endDrawn = false;
-  run.tap.slipIn = [&]() -> std::vector<console::KeyPress> {
-    endDrawn = endDrawn || (pressed && showsSourceAddress(run.console.screen()));
-    if (pressed || run.console.screen().rowText(6).find("(Drink)") == std::string::npos) return {};
-    pressed = true;
-    return {keys::esc};
-  };
+  MidShowcasePress press(run, keys::esc);
   run.terminal.wait(10);
   const auto outcome = run.run();
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->status, 0);
   // The showcase ran to its end before the main loop read the Esc.
-  EXPECT_TRUE(endDrawn);
+  EXPECT_TRUE(press.endDrawn);
 }
 
 }  // namespace
