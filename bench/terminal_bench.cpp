@@ -199,7 +199,7 @@ bool drinkShown(const PtySession& s) {
 bool anythingDrawn(const PtySession& s) {
   for (int row = 1; row <= s.rows(); ++row) {
     for (int column = 1; column <= s.columns(); ++column) {
-      const testing_support::Cell cell = s.cell(row, column);
+      const testing_support::EmulatedCell cell = s.cell(row, column);
       if (cell.character != U' ' ||
           cell.background.kind != testing_support::CellColor::Kind::Default) {
         return true;
@@ -214,7 +214,7 @@ std::uint64_t fingerprint(const PtySession& s) {
   std::uint64_t hash = 1469598103934665603ULL;
   for (int row = 1; row <= s.rows(); ++row) {
     for (int column = 1; column <= s.columns(); ++column) {
-      const testing_support::Cell cell = s.cell(row, column);
+      const testing_support::EmulatedCell cell = s.cell(row, column);
       const std::uint64_t value = static_cast<std::uint64_t>(cell.character) * 1315423911ULL ^
                                   static_cast<std::uint64_t>(cell.background.index + 7) << 32 ^
                                   static_cast<std::uint64_t>(cell.foreground.index + 7) << 40;

@@ -84,7 +84,7 @@ struct Look {
   bool operator==(const Look&) const = default;
 };
 
-Look lookOf(const Cell& cell) {
+Look lookOf(const EmulatedCell& cell) {
   return {hexOf(cell.foreground, defaultForeground), hexOf(cell.background, defaultBackground),
           cell.bold, cell.blink};
 }
@@ -115,7 +115,7 @@ std::string screenPicture(const PtySession& session, std::string_view title) {
     const int baseline = top + cellHeight * 3 / 4 + 1;
     int column = 1;
     while (column <= session.columns()) {
-      const Cell first = session.cell(row, column);
+      const EmulatedCell first = session.cell(row, column);
       const Look look = lookOf(first);
       int end = column + 1;
       while (end <= session.columns() && lookOf(session.cell(row, end)) == look) ++end;

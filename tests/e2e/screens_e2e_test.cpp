@@ -57,7 +57,7 @@ TEST(ScreensE2e, ListStopsWithSAndCBringsTheHomeScreenBack) {
 int blinkingOption(const PtySession& session) {
   int found = 0;
   for (int r = 9; r <= 11; ++r) {
-    const testing_support::Cell label = session.cell(r, 45);
+    const testing_support::EmulatedCell label = session.cell(r, 45);
     if (label.blink && label.foreground.isIndex(83)) found = found == 0 ? r : -1;
   }
   return found;

@@ -434,7 +434,7 @@ std::optional<int> PtySession::waitForExit(std::chrono::milliseconds deadline) {
   return exitStatus_;
 }
 
-Cell PtySession::cell(int row, int column) const {
+EmulatedCell PtySession::cell(int row, int column) const {
   if (row < 1 || row > rows_ || column < 1 || column > columns_) {
     throw std::out_of_range("cell outside the screen");
   }
@@ -458,7 +458,7 @@ Cell PtySession::cell(int row, int column) const {
     return result;
   };
 
-  Cell result;
+  EmulatedCell result;
   result.character = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
   result.foreground = colorOf(raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg));
   result.background = colorOf(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg));

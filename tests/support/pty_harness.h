@@ -58,7 +58,8 @@ struct CellColor {
 // The UTF-8 bytes of one character, as the emulator's cells are read out.
 std::string utf8(char32_t c);
 
-struct Cell {
+// One cell of the emulated terminal's screen (not the program's own grid cell, console::Cell).
+struct EmulatedCell {
   char32_t character = U' ';  // an empty cell reads as a blank
   CellColor foreground;
   CellColor background;
@@ -121,7 +122,7 @@ class PtySession {
   void resize(int rows, int columns);
 
   // Screen reading; row 1-rows, column 1-columns.
-  Cell cell(int row, int column) const;
+  EmulatedCell cell(int row, int column) const;
   std::string text(int row, int column, int length) const;  // UTF-8
   std::string rowText(int row) const;                       // the whole row, UTF-8
   // The whole screen as text rows with row numbers, as a user would see it.

@@ -13,7 +13,7 @@ constexpr std::array<int, 16> nearest256 = {16,  19, 34, 37, 124, 127, 130, 248,
 // cyan white).
 constexpr std::array<int, 8> pcOfBase = {0, 4, 2, 6, 1, 5, 3, 7};
 
-int pcColourOf(const Cell& cell) {
+int pcColourOf(const EmulatedCell& cell) {
   if (cell.foreground.kind != CellColor::Kind::Indexed) return -1;
   const int index = cell.foreground.index;
   for (int pc = 0; pc < 16; ++pc) {
@@ -29,7 +29,7 @@ int pcColourOf(const Cell& cell) {
 ShownRow shownRow(const PtySession& session, int row) {
   ShownRow shown{row, session.rowText(row), {}};
   for (int column = 1; column <= session.columns(); ++column) {
-    const Cell cell = session.cell(row, column);
+    const EmulatedCell cell = session.cell(row, column);
     shown.marks += cell.character == U' ' ? ' ' : colourMark(pcColourOf(cell), cell.blink);
   }
   return trimmed(shown);
