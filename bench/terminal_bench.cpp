@@ -40,6 +40,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 
 namespace {
@@ -53,7 +54,7 @@ using Steady = std::chrono::steady_clock;
 // Settings.
 
 struct Settings {
-  std::string program = ORVELIND_BINARY;
+  std::string program = testing_support::programPath();
   std::string peer = "/usr/bin/tty-clock";
   std::string fakeTimeLibrary;  // empty: no midnight figure
   int startUps = 40;

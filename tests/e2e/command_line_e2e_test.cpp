@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/command_run.h"
+#include "tests/support/program_session.h"
+#include "tests/support/command_run.h"
 #include "tests/support/pty_harness.h"
 
 namespace {
@@ -29,7 +30,7 @@ constexpr const char* unknownTerminal = "orvelind-test-no-such-terminal";
 
 CommandResult runProgram(std::vector<std::string> arguments) {
   CommandOptions options;
-  options.argv = {ORVELIND_BINARY};
+  options.argv = {testing_support::programPath()};
   options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   options.environment = {{"TERM", unknownTerminal}, {"LANG", "C.UTF-8"}};
   return runCommand(options);
@@ -78,7 +79,7 @@ TEST(CommandLineE2e, VersionIsOneLineWithTheProgramsNameAndNumber) {
 TEST(CommandLineE2e, AnAnswerThatCannotBeWrittenFails) {
   for (const char* option : {"--help", "--version"}) {
     CommandOptions options;
-    options.argv = {ORVELIND_BINARY, option};
+    options.argv = {testing_support::programPath(), option};
     options.outputFile = "/dev/full";
     const CommandResult result = runCommand(options);
     EXPECT_EQ(result.status, 1) << option << "\n" << describe(result);
@@ -121,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{{"\x1b[2J\x07x"}, "?[2J?x"}));
 
 TEST(CommandLineE2e, UnderATerminalTheAnswerIsPlainTextAndTheTerminalIsLeftAlone) {
-  PtyOptions options;
-  options.argv = {ORVELIND_BINARY, "--version"};
+  PtyOptions options = testing_support::programOptions();
+  options.argv.push_back("--version");
   PtySession session(options);
   ASSERT_EQ(session.waitForExit(), 0) << session.screenDump();
   EXPECT_EQ(session.rowText(1).rfind("orvelind (Orvelind Capitols/States) ", 0), 0u)

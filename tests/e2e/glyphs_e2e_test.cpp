@@ -25,7 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/e2e/command_run.h"
+#include "tests/support/program_session.h"
+#include "tests/support/command_run.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
 
@@ -198,10 +199,10 @@ TEST_P(GlyphsE2e, EveryCellShowsACharacterOfTheLocale) {
                             locale.shownE8 + "me caramel low-fat yogurt",
                         ""}};
 
+  const PtyOptions program = testing_support::programOptions();
   std::vector<std::string> shownInstead;
   for (int attempt = 1; attempt <= attempts; ++attempt) {
-    PtyOptions options;
-    options.argv = {ORVELIND_BINARY};
+    PtyOptions options = program;
     options.extraEnvironment = environment;
     options.latin1Terminal = locale.latin1Terminal;
     const AimedStart aimed = aimFirstDrink(recipe);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/expected_rows.h"
 #include "tests/support/pty_screen_text.h"
@@ -108,16 +109,15 @@ std::string firstCellNotPlain(const PtySession& session) {
   return {};
 }
 
-PtyOptions programOptions() {
-  PtyOptions options;
-  options.argv = {ORVELIND_BINARY};
+PtyOptions optionsInTheZone() {
+  PtyOptions options = testing_support::programOptions();
   options.timeZone = timeZone;
   return options;
 }
 
 TEST(HomeScreenE2e, ShowsTitleDateCreditAndMenuInTheirColoursOnAnEmptyScreen) {
   const std::string dateBefore = localNow().dateLine;
-  PtySession session(programOptions());
+  PtySession session(optionsInTheZone());
   // The date of the moment the program drew it: the day may change while the test starts.
   const auto dateShown = [&] {
     const std::string after = localNow().dateLine;
@@ -136,7 +136,7 @@ TEST(HomeScreenE2e, ShowsTitleDateCreditAndMenuInTheirColoursOnAnEmptyScreen) {
 }
 
 TEST(HomeScreenE2e, ClockShowsTheLocalTimeAndTicks) {
-  PtySession session(programOptions());
+  PtySession session(optionsInTheZone());
   ASSERT_TRUE(session.waitUntil([&] {
     return clockSecondOfHalfDay(clockField(session)).has_value();
   })) << session.screenDump();

@@ -12,7 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/e2e/command_run.h"
+#include "tests/support/program_session.h"
+#include "tests/support/command_run.h"
 #include "tests/support/pty_harness.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST_F(InstallE2e, TheInstalledProgramRunsFromAnyFolder) {
   ASSERT_EQ(installed.status, 0) << describe(installed);
   const std::string binary = (prefix_ / "bin" / "orvelind").string();
 
-  const CommandResult built = versionOf(ORVELIND_BINARY, ".");
+  const CommandResult built = versionOf(testing_support::programPath(), ".");
   ASSERT_EQ(built.status, 0) << describe(built);
   for (const std::string& folder : {std::string("/"), testing::TempDir()}) {
     const CommandResult answer = versionOf(binary, folder);
@@ -128,7 +129,7 @@ TEST(ManualPageE2e, NamesTheVersionThatTheProgramReports) {
   std::smatch title;
   const std::string page = contentsOf(manualPage);
   ASSERT_TRUE(std::regex_search(page, title, titleLine)) << "no .TH line with the version";
-  const CommandResult version = versionOf(ORVELIND_BINARY, ".");
+  const CommandResult version = versionOf(testing_support::programPath(), ".");
   ASSERT_EQ(version.status, 0) << describe(version);
   EXPECT_EQ(version.output, "orvelind (Orvelind Capitols/States) " + title[1].str() + "\n");
 }

@@ -12,21 +12,16 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::PtyOptions;
+using testing_support::programOptions;
 using testing_support::PtySession;
 
 constexpr tcflag_t echoAndCanonical = ECHO | ICANON;
-
-PtyOptions programOptions() {
-  PtyOptions options;
-  options.argv = {ORVELIND_BINARY};
-  return options;
-}
 
 bool homeScreenShown(const PtySession& session) {
   const std::string clockStart = session.text(4, 58, 1);

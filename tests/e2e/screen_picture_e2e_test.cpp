@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/e2e/screen_picture.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/pty_harness.h"
 
 namespace {

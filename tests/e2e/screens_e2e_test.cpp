@@ -8,6 +8,7 @@
 #include <chrono>
 #include <string>
 
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/expected_rows.h"
 #include "tests/support/pty_screen_text.h"
@@ -26,9 +27,8 @@ using testing_support::waitForScreen;
 constexpr const char* f2 = "\x1bOQ";
 constexpr const char* f4 = "\x1bOS";
 
-PtyOptions programOptions() {
-  PtyOptions options;
-  options.argv = {ORVELIND_BINARY};
+PtyOptions optionsInUtc() {
+  PtyOptions options = testing_support::programOptions();
   options.timeZone = "UTC0";
   return options;
 }
@@ -39,7 +39,7 @@ bool onHomeScreen(const PtySession& session) {
 }
 
 TEST(ScreensE2e, ListStopsWithSAndCBringsTheHomeScreenBack) {
-  PtySession session(programOptions());
+  PtySession session(optionsInUtc());
   ASSERT_TRUE(session.waitUntil([&] { return onHomeScreen(session); })) << session.screenDump();
   session.sendKeys(f2);
   ASSERT_TRUE(waitForScreen(session, {testing_support::listHeadings(),
@@ -64,7 +64,7 @@ int blinkingOption(const PtySession& session) {
 }
 
 TEST(ScreensE2e, QuizShowsTheAnswerBlinkingAndFourGoesHome) {
-  PtySession session(programOptions());
+  PtySession session(optionsInUtc());
   ASSERT_TRUE(session.waitUntil([&] { return onHomeScreen(session); })) << session.screenDump();
   session.sendKeys(f4);
   ASSERT_TRUE(session.waitUntil([&] {
@@ -90,7 +90,7 @@ TEST(ScreensE2e, QuizShowsTheAnswerBlinkingAndFourGoesHome) {
 }
 
 TEST(ScreensE2e, ADrinkAppearsWithinTenSecondsWithTheMenuMovedUp) {
-  PtySession session(programOptions());
+  PtySession session(optionsInUtc());
   ASSERT_TRUE(session.waitUntil(
       [&] {
         return session.rowText(6).find(" (Drink)") != std::string::npos &&

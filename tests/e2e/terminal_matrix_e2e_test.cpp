@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/command_run.h"
+#include "tests/support/program_session.h"
+#include "tests/support/command_run.h"
 #include "tests/support/expected_rows.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
@@ -104,8 +105,7 @@ std::string terminfoKey(const std::string& term, const std::string& capability) 
 class TerminalMatrixE2e : public testing::TestWithParam<TerminalKind> {
  protected:
   PtyOptions options() const {
-    PtyOptions options;
-    options.argv = {ORVELIND_BINARY};
+    PtyOptions options = testing_support::programOptions();
     options.extraEnvironment = {{"TERM", GetParam().term}};
     return options;
   }

@@ -11,7 +11,8 @@
 #include <ostream>
 #include <string>
 
-#include "tests/e2e/terminal_state.h"
+#include "tests/support/program_session.h"
+#include "tests/support/terminal_state.h"
 #include "tests/support/pty_harness.h"
 
 namespace {
@@ -55,8 +56,7 @@ class SuspendE2e : public testing::TestWithParam<Stop> {};
 
 TEST_P(SuspendE2e, ComesBackInItsOwnModesWithTheWholeGridAndKeysWork) {
   const Stop& how = GetParam();
-  PtyOptions options;
-  options.argv = {ORVELIND_BINARY};
+  PtyOptions options = testing_support::programOptions();
   options.jobControl = true;
   PtySession session(options);
   ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));
@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(HomeScreen, SuspendE2e, testing::ValuesIn(stops),
                          });
 
 TEST(SuspendE2e, StopAndContinueTwiceInARow) {
-  PtyOptions options;
-  options.argv = {ORVELIND_BINARY};
+  PtyOptions options = testing_support::programOptions();
   options.jobControl = true;
   PtySession session(options);
   ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));

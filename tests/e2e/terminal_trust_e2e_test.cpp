@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/e2e/terminal_state.h"
+#include "tests/support/program_session.h"
+#include "tests/support/terminal_state.h"
 #include "tests/support/pty_harness.h"
 
 namespace {
@@ -27,17 +28,12 @@ using terminal_state::expectEndedWithTerminalAsFound;
 using terminal_state::expectHomeScreenInFullScreenMode;
 using terminal_state::homeScreenShown;
 using terminal_state::rowContaining;
+using testing_support::programOptions;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 
 constexpr const char* escKey = "\x1b";
 constexpr const char* f9Key = "\x1b[20~";
-
-PtyOptions programOptions() {
-  PtyOptions options;
-  options.argv = {ORVELIND_BINARY};
-  return options;
-}
 
 // The program on a calendar clock that starts at the given UTC time.
 PtyOptions optionsWithClockAt(std::int64_t secondsSince1970) {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "tests/e2e/screen_picture.h"
+#include "tests/support/screen_picture.h"
 #include "tests/support/pty_harness.h"
 
 namespace {

@@ -2,7 +2,7 @@
 //
 // Blank cells carry no text, so a piece of text never starts or ends with a space that a viewer
 // might collapse; xml:space="preserve" keeps the single spaces inside a piece.
-#include "tests/e2e/screen_picture.h"
+#include "tests/support/screen_picture.h"
 
 #include <array>
 #include <cstdio>

@@ -1,7 +1,7 @@
 // runCommand: fork and exec with two pipes, both drained by poll() until they close, then the
 // child reaped. A child still running at the deadline is killed, so a hung program costs the
 // deadline and no more.
-#include "tests/e2e/command_run.h"
+#include "tests/support/command_run.h"
 
 #include <fcntl.h>
 #include <poll.h>
