@@ -5,7 +5,6 @@
 // own, because the program tells a lone Esc from the start of a key sequence by a short pause.
 // Alt+X is the Esc byte followed by "x" in one write, and must not be taken for Esc.
 #include <gtest/gtest.h>
-#include <termios.h>
 
 #include <chrono>
 #include <optional>
@@ -14,42 +13,17 @@
 
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/terminal_state.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using testing_support::programOptions;
 using testing_support::PtySession;
-
-constexpr tcflag_t echoAndCanonical = ECHO | ICANON;
-
-bool homeScreenShown(const PtySession& session) {
-  const std::string clockStart = session.text(4, 58, 1);
-  return session.text(3, 26, 24) == "Orvelind Capitols/States" &&
-         session.text(22, 60, 9) == "F9 > Quit" && clockStart >= "1" && clockStart <= "9";
-}
-
-// Waits for the home screen and checks that the program holds the terminal as a full screen.
-void expectHomeScreenInFullScreenMode(PtySession& session) {
-  ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
-  EXPECT_TRUE(session.alternateScreen());
-  EXPECT_FALSE(session.cursorVisible());
-  EXPECT_EQ(session.lineModes().c_lflag & echoAndCanonical, tcflag_t{0});
-}
-
-void expectEndedWithTerminalAsFound(PtySession& session) {
-  EXPECT_EQ(session.waitForExit(), 0) << session.screenDump();
-  EXPECT_FALSE(session.alternateScreen());
-  EXPECT_TRUE(session.cursorVisible());
-  EXPECT_EQ(session.lineModes().c_lflag & echoAndCanonical, echoAndCanonical);
-}
-
-std::optional<int> rowContaining(const PtySession& session, const std::string& text) {
-  for (int row = 1; row <= session.rows(); ++row) {
-    if (session.rowText(row).find(text) != std::string::npos) return row;
-  }
-  return std::nullopt;
-}
+using terminal_state::expectEndedWithTerminalAsFound;
+using terminal_state::expectHomeScreenInFullScreenMode;
+using terminal_state::homeScreenShown;
+using terminal_state::rowContaining;
 
 struct QuitKey {
   const char* name;
@@ -66,7 +40,7 @@ TEST_P(QuitKeyE2e, EndsWithStatusZeroAndGivesTheTerminalBack) {
   PtySession session(programOptions());
   ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));
   session.sendKeys(GetParam().bytes);
-  expectEndedWithTerminalAsFound(session);
+  expectEndedWithTerminalAsFound(session, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(HomeScreen, QuitKeyE2e,
@@ -89,7 +63,7 @@ TEST(BreakKeyE2e, ShowsBreakThenEndsOnTheNextKey) {
   EXPECT_TRUE(session.running()) << "the prompt waits for a key";
 
   session.sendKeys("k");
-  expectEndedWithTerminalAsFound(session);
+  expectEndedWithTerminalAsFound(session, 0);
 }
 
 TEST(AltXE2e, LeavesTheProgramRunningAndEscStillEndsIt) {
@@ -106,7 +80,7 @@ TEST(AltXE2e, LeavesTheProgramRunningAndEscStillEndsIt) {
   EXPECT_TRUE(session.alternateScreen());
 
   session.sendKeys("\x1b");
-  expectEndedWithTerminalAsFound(session);
+  expectEndedWithTerminalAsFound(session, 0);
 }
 
 }  // namespace

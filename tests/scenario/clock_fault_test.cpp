@@ -57,13 +57,7 @@ struct JumpingRun {
         console(terminal, jumping),
         program(console, jumping, testing_support::referenceSettings(), random) {}
 
-  std::optional<app::Outcome> run() {
-    try {
-      return program.run();
-    } catch (const testing_support::ScriptDone&) {
-      return std::nullopt;
-    }
-  }
+  std::optional<app::Outcome> run() { return testing_support::runUntilScriptDone(program); }
 
   SimulatedClock clock;
   JumpingClock jumping;

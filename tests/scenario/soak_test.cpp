@@ -295,11 +295,7 @@ TEST(Soak, FortyEightHoursOfRandomUseStayFlatAndNeverFail) {
 
   int base = 0;
   terminal.setStackBase(&base);
-  std::optional<app::Outcome> outcome;
-  try {
-    outcome = program.run();
-  } catch (const testing_support::ScriptDone&) {
-  }
+  const std::optional<app::Outcome> outcome = testing_support::runUntilScriptDone(program);
   ASSERT_FALSE(outcome) << "ended with status " << outcome->status << ": " << outcome->fatalMessage
                         << "\n"
                         << testing_support::screenDump(terminal.shown());
