@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "tests/support/console_screen_text.h"
 #include "tests/support/expected_rows.h"
 #include "tests/support/program_run.h"
+#include "tests/support/session_moments.h"
 
 namespace {
 
@@ -62,8 +64,19 @@ ScreenRows noonQuestion() {
           ts::blankRow(21),  prompt,                   ts::blankRow(23)};
 }
 
-bool onHomeScreen(const console::Screen& screen) {
-  return screenShows(screen, {ts::creditRow(), ts::menuRow(22)});
+// The home screen is back: its credit line and its menu.
+const ScreenRows homeScreen = {ts::creditRow(), ts::menuRow(22)};
+
+bool onHomeScreen(const console::Screen& screen) { return screenShows(screen, homeScreen); }
+
+// The session of the tables below: F4 pressed on the home screen.
+void pressF4(testing_support::VirtualTerminal& terminal) { terminal.wait(f4At).press(keys::f(4)); }
+
+// A wait that runs the script to that many seconds after F4 went down.
+std::function<void(testing_support::VirtualTerminal&)> runTo(double secondsAfterF4) {
+  return [secondsAfterF4](testing_support::VirtualTerminal& terminal) {
+    terminal.wait(secondsAfterF4);
+  };
 }
 
 TEST(CapitalQuiz, AQuestionShowsTheCapitalAboveThreeNumberedStates) {
@@ -87,23 +100,18 @@ TEST(CapitalQuiz, AnyKeyButFourShowsTheAnswerBlinkingAtOnce) {
 }
 
 TEST(CapitalQuiz, WithoutKeysTheAnswerBlinksAfterFiveSecondsForTenMore) {
-  ProgramRun run(noon);
-  // The first wait runs out at tick 18 + 91; the answer then blinks through two more waits.
-  run.terminal.wait(f4At).press(keys::f(4)).wait(secondsAtTick(f4Tick + 91) - f4At + 0.01);
-  ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), {option(2, "Montana", 'A')}));
-
-  ProgramRun later(noon);
-  later.terminal.wait(f4At).press(keys::f(4)).wait(secondsAtTick(f4Tick + questionTicks) - f4At - 0.01);
-  ASSERT_FALSE(later.run());
-  EXPECT_TRUE(screenShows(later.shown(), {capital("Helena", 35), option(2, "Montana", 'A')}));
-
-  // The next question wipes rows 8-11 first: draws 28/26/5/2 are followed by 3, 14, 12 and 1.
-  ProgramRun next(noon);
-  next.terminal.wait(f4At).press(keys::f(4)).wait(secondsAtTick(f4Tick + questionTicks) - f4At + 0.01);
-  ASSERT_FALSE(next.run());
-  EXPECT_TRUE(screenShows(next.shown(), {capital("Phoenix", 34), option(1, "Arizona"),
-                                         option(2, "Indiana"), option(3, "Idaho")}));
+  // The first wait runs out at tick 18 + 91; the answer then blinks through two more waits. The
+  // next question wipes rows 8-11 first: draws 28/26/5/2 are followed by 3, 14, 12 and 1.
+  testing_support::expectMoments(
+      noon, pressF4,
+      {{"after the first wait", runTo(secondsAtTick(f4Tick + 91) - f4At + 0.01),
+        {option(2, "Montana", 'A')}},
+       {"just before the third wait ends",
+        runTo(secondsAtTick(f4Tick + questionTicks) - f4At - 0.01),
+        {capital("Helena", 35), option(2, "Montana", 'A')}},
+       {"just after it, the next question",
+        runTo(secondsAtTick(f4Tick + questionTicks) - f4At + 0.01),
+        {capital("Phoenix", 34), option(1, "Arizona"), option(2, "Indiana"), option(3, "Idaho")}}});
 }
 
 TEST(CapitalQuiz, FourDuringAQuestionRestartsTheProgramAtOnce) {
@@ -117,17 +125,16 @@ TEST(CapitalQuiz, AFourPressedWhileTheAnswerBlinksEndsTheQuizOneQuestionLater) {
   // x answers the first question; the 4 ends the first blinking wait early and stays unread, so
   // it is read as the answer of the second question, after that question's whole wait (a key
   // already queued does not end a wait).
-  ProgramRun run(noon);
-  run.terminal.wait(f4At).press(keys::f(4)).wait(1).press(keys::ch('x')).wait(1).press(keys::ch('4'));
-  run.terminal.wait(9.9);
-  ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), {capital("Phoenix", 34), option(1, "Arizona")}));
-
-  ProgramRun later(noon);
-  later.terminal.wait(f4At).press(keys::f(4)).wait(1).press(keys::ch('x')).wait(1).press(keys::ch('4'));
-  later.terminal.wait(10.5);
-  ASSERT_FALSE(later.run());
-  EXPECT_TRUE(onHomeScreen(later.shown()));
+  const auto xThenFour = [](double then) {
+    return [then](testing_support::VirtualTerminal& terminal) {
+      terminal.wait(1).press(keys::ch('x')).wait(1).press(keys::ch('4')).wait(then);
+    };
+  };
+  testing_support::expectMoments(
+      noon, pressF4,
+      {{"during the second question's wait", xThenFour(9.9),
+        {capital("Phoenix", 34), option(1, "Arizona")}},
+       {"after it", xThenFour(10.5), homeScreen}});
 }
 
 TEST(CapitalQuiz, OnlyTheTextFourEndsTheQuiz) {
@@ -143,50 +150,30 @@ TEST(CapitalQuiz, OnlyTheTextFourEndsTheQuiz) {
 
 TEST(CapitalQuiz, FiftyQuestionsThenTheHomeScreen) {
   // Seeded at 10:00:21 the quiz draws fifty questions without a repeated record.
-  const LocalDateTime start{2026, 12, 22, 10, 0, 21, 0};
-  const double end = secondsAtTick(f4Tick + 50 * questionTicks);
-  ProgramRun run(start);
-  run.terminal.wait(f4At).press(keys::f(4)).wait(end - f4At - 0.05);
-  ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), {prompt}));
-
-  ProgramRun after(start);
-  after.terminal.wait(f4At).press(keys::f(4)).wait(end - f4At + 0.05);
-  ASSERT_FALSE(after.run());
-  EXPECT_TRUE(onHomeScreen(after.shown()));
+  const double end = secondsAtTick(f4Tick + 50 * questionTicks) - f4At;
+  testing_support::expectMoments({2026, 12, 22, 10, 0, 21, 0}, pressF4,
+                                 {{"just before the fiftieth question ends", runTo(end - 0.05),
+                                   {prompt}},
+                                  {"just after it", runTo(end + 0.05), homeScreen}});
 }
 
 TEST(CapitalQuiz, ARepeatedRecordStartsTheQuizOverAndCountsFromOne) {
   // Seeded at 10:00:33: the first question shows Annapolis; the second draws record 25 twice, is
   // never shown, and the quiz starts over. Fifty clean questions follow, so the program restarts
-  // after 51 questions, not 50.
-  const LocalDateTime start{2026, 12, 22, 10, 0, 33, 0};
-  ProgramRun first(start);
-  first.terminal.wait(f4At).press(keys::f(4)).wait(1);
-  ASSERT_FALSE(first.run());
-  EXPECT_TRUE(screenShows(first.shown(), {capital("Annapolis", 34), option(1, "Missouri"),
-                                          option(2, "Maryland"), option(3, "Massachusetts")}));
-
-  // The quiz drawn anew after the start-over: the next draws are 21, 33, 47 and option 1.
-  ProgramRun second(start);
-  second.terminal.wait(f4At).press(keys::f(4)).wait(secondsAtTick(f4Tick + questionTicks) - f4At + 0.01);
-  ASSERT_FALSE(second.run());
-  EXPECT_TRUE(screenShows(second.shown(), {ts::titleRow(), quizDateRow("10:00 AM"),
-                                           capital("Boston", 35), option(1, "Massachusetts"),
-                                           option(2, "North Carolina"), option(3, "Washington"),
-                                           prompt}));
-
-  const double fiftyEnd = secondsAtTick(f4Tick + 50 * questionTicks);
-  ProgramRun atFifty(start);
-  atFifty.terminal.wait(f4At).press(keys::f(4)).wait(fiftyEnd - f4At + 0.05);
-  ASSERT_FALSE(atFifty.run());
-  EXPECT_TRUE(screenShows(atFifty.shown(), {prompt}));
-
-  const double end = secondsAtTick(f4Tick + 51 * questionTicks);
-  ProgramRun after(start);
-  after.terminal.wait(f4At).press(keys::f(4)).wait(end - f4At + 0.05);
-  ASSERT_FALSE(after.run());
-  EXPECT_TRUE(onHomeScreen(after.shown()));
+  // after 51 questions, not 50. The quiz drawn anew after the start-over: the next draws are 21,
+  // 33, 47 and option 1.
+  testing_support::expectMoments(
+      {2026, 12, 22, 10, 0, 33, 0}, pressF4,
+      {{"the first question", runTo(1),
+        {capital("Annapolis", 34), option(1, "Missouri"), option(2, "Maryland"),
+         option(3, "Massachusetts")}},
+       {"the quiz drawn anew", runTo(secondsAtTick(f4Tick + questionTicks) - f4At + 0.01),
+        {ts::titleRow(), quizDateRow("10:00 AM"), capital("Boston", 35), option(1, "Massachusetts"),
+         option(2, "North Carolina"), option(3, "Washington"), prompt}},
+       {"after fifty questions", runTo(secondsAtTick(f4Tick + 50 * questionTicks) - f4At + 0.05),
+        {prompt}},
+       {"after fifty-one", runTo(secondsAtTick(f4Tick + 51 * questionTicks) - f4At + 0.05),
+        homeScreen}});
 }
 
 TEST(CapitalQuiz, F4InsideTheQuizStartsNothingButEndsTheWait) {

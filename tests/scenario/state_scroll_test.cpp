@@ -11,6 +11,7 @@
 #include "tests/support/console_screen_text.h"
 #include "tests/support/expected_rows.h"
 #include "tests/support/program_run.h"
+#include "tests/support/session_moments.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ using clocks::LocalDateTime;
 using console::KeyPress;
 using testing_support::at;
 using testing_support::joined;
+using testing_support::Moment;
 using testing_support::paint;
 using testing_support::ProgramRun;
 using testing_support::recordRow;
@@ -46,6 +48,9 @@ const std::vector<std::pair<std::string, std::string>> firstRecords = {
     {"Alabama", "Montgomery"}, {"Alaska", "Juneau"}, {"Arizona", "Phoenix"},
     {"Arkansas", "Little Rock"}, {"California", "Sacramento"}};
 
+// The session of every table below: F2 pressed on the home screen.
+void pressF2(testing_support::VirtualTerminal& terminal) { terminal.wait(f2At).press(keys::f(2)); }
+
 // The header as the list draws it: the title and the date, no clock.
 ScreenRows header() {
   return {ts::blankRow(1), ts::blankRow(2), ts::titleRow(),
@@ -63,17 +68,6 @@ ScreenRows firstRecordsShown(int n) {
 }
 
 TEST(StateScroll, ListsEveryRecordOnePerWaitAndEndsWithTheLastFourteen) {
-  ProgramRun run(morning);
-  run.terminal.wait(f2At).press(keys::f(2));
-  // Just before the fiftieth wait runs out the stop prompt still shows; just after, the list has
-  // ended: fifty waits of exactly 18 ticks each, nothing added between them.
-  run.terminal.wait(waitEnds(50) - f2At - 0.01);
-  ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), {recordRow(20, "Wyoming", "Cheyenne"), stopPrompt}));
-
-  ProgramRun whole(morning);
-  whole.terminal.wait(f2At).press(keys::f(2)).wait(waitEnds(50) - f2At + 0.01);
-  ASSERT_FALSE(whole.run());
   const std::vector<std::pair<std::string, std::string>> lastFourteen = {
       {"Oregon", "Salem"},          {"Pennsylvania", "Harrisburg"},
       {"Rhode Island", "Providence"}, {"South Carolina", "Columbia"},
@@ -82,19 +76,25 @@ TEST(StateScroll, ListsEveryRecordOnePerWaitAndEndsWithTheLastFourteen) {
       {"Vermont", "Montpelier"},    {"Virginia", "Richmond"},
       {"Washington", "Olympia"},    {"West Virginia", "Charleston"},
       {"Wisconsin", "Madison"},     {"Wyoming", "Cheyenne"}};
-  ScreenRows expected = header();
+  ScreenRows ended = header();
   for (std::size_t i = 0; i < lastFourteen.size(); ++i) {
-    expected.push_back(recordRow(7 + static_cast<int>(i), lastFourteen[i].first,
-                                 lastFourteen[i].second));
+    ended.push_back(recordRow(7 + static_cast<int>(i), lastFourteen[i].first,
+                              lastFourteen[i].second));
   }
-  expected.push_back(ts::blankRow(21));
-  expected.push_back(continuePrompt);
-  expected.push_back(ts::blankRow(23));
-  expected.push_back(ts::blankRow(24));
-  expected.push_back(ts::blankRow(25));
-  EXPECT_TRUE(screenShows(whole.shown(), expected));
-  EXPECT_TRUE(ts::backgroundsAllBlack(whole.shown()));
-  EXPECT_EQ(whole.console.screen().viewport(), (console::Viewport{1, 25}));
+  ended = joined(ended, {ts::blankRow(21), continuePrompt, ts::blankRow(23), ts::blankRow(24),
+                         ts::blankRow(25)});
+  // Just before the fiftieth wait runs out the stop prompt still shows; just after, the list has
+  // ended: fifty waits of exactly 18 ticks each, nothing added between them.
+  testing_support::expectMoments(
+      morning, pressF2,
+      {{"just before the fiftieth wait ends",
+        [](auto& terminal) { terminal.wait(waitEnds(50) - f2At - 0.01); },
+        {recordRow(20, "Wyoming", "Cheyenne"), stopPrompt}},
+       {"just after it", [](auto& terminal) { terminal.wait(waitEnds(50) - f2At + 0.01); }, ended,
+        [](const ProgramRun& run) {
+          EXPECT_TRUE(ts::backgroundsAllBlack(run.shown()));
+          EXPECT_EQ(run.console.screen().viewport(), (console::Viewport{1, 25}));
+        }}});
 }
 
 TEST(StateScroll, FirstRecordsFillTheWindowFromRowSeven) {
@@ -150,15 +150,13 @@ TEST(StateScroll, KeysAreReadOnePerRecordOldestFirst) {
   // "x" and "s" arrive together in the wait after the third record: the x ends that wait and is
   // read, the s waits in the queue for the read after the fourth record. A key already queued
   // when a wait begins does not end it, so the fourth record is shown a whole wait.
-  ProgramRun run(morning);
-  run.terminal.wait(f2At).press(keys::f(2)).wait(2.5).type("xs").wait(0.5);
-  ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), joined(firstRecordsShown(4), {stopPrompt})));
-
-  ProgramRun later(morning);
-  later.terminal.wait(f2At).press(keys::f(2)).wait(2.5).type("xs").wait(1.5);
-  ASSERT_FALSE(later.run());
-  EXPECT_TRUE(screenShows(later.shown(), joined(firstRecordsShown(4), {continuePrompt})));
+  testing_support::expectMoments(
+      morning, pressF2,
+      {{"half a second after the keys",
+        [](auto& terminal) { terminal.wait(2.5).type("xs").wait(0.5); },
+        joined(firstRecordsShown(4), {stopPrompt})},
+       {"a second later", [](auto& terminal) { terminal.wait(2.5).type("xs").wait(1.5); },
+        joined(firstRecordsShown(4), {continuePrompt})}});
 }
 
 TEST(StateScroll, ContinuePhaseIgnoresEverythingButC) {
@@ -193,16 +191,13 @@ TEST(StateScroll, CInEitherCaseBringsTheHomeScreenBack) {
 TEST(StateScroll, ACTypedDuringTheListRestartsAtTheFirstKeyOfTheContinuePhase) {
   // "s" then "c" at once: s stops the list, c stays unread. The continue phase's wait ends only
   // at a new key, and the read then takes the c, whatever that new key is.
-  ProgramRun run(morning);
-  run.terminal.wait(f2At).press(keys::f(2)).wait(2.5).type("sc").wait(3);
-  ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), {continuePrompt}));
-
-  ProgramRun pressed(morning);
-  pressed.terminal.wait(f2At).press(keys::f(2)).wait(2.5).type("sc").wait(3).press(keys::ch('z'));
-  pressed.terminal.wait(0.5);
-  ASSERT_FALSE(pressed.run());
-  EXPECT_TRUE(screenShows(pressed.shown(), {ts::creditRow(), ts::menuRow(22)}));
+  testing_support::expectMoments(
+      morning, pressF2,
+      {{"no key after them", [](auto& terminal) { terminal.wait(2.5).type("sc").wait(3); },
+        {continuePrompt}},
+       {"a z after them",
+        [](auto& terminal) { terminal.wait(2.5).type("sc").wait(3).press(keys::ch('z')).wait(0.5); },
+        {ts::creditRow(), ts::menuRow(22)}}});
 }
 
 TEST(StateScroll, F2InsideTheListStartsNothingButEndsTheWait) {
