@@ -67,8 +67,6 @@ ScreenRows noonQuestion() {
 // The home screen is back: its credit line and its menu.
 const ScreenRows homeScreen = {ts::creditRow(), ts::menuRow(22)};
 
-bool onHomeScreen(const console::Screen& screen) { return screenShows(screen, homeScreen); }
-
 // The session of the tables below: F4 pressed on the home screen.
 void pressF4(testing_support::VirtualTerminal& terminal) { terminal.wait(f4At).press(keys::f(4)); }
 
@@ -118,7 +116,7 @@ TEST(CapitalQuiz, FourDuringAQuestionRestartsTheProgramAtOnce) {
   ProgramRun run(noon);
   run.terminal.wait(f4At).press(keys::f(4)).wait(1).press(keys::ch('4')).wait(0.01);
   ASSERT_FALSE(run.run());
-  EXPECT_TRUE(onHomeScreen(run.shown())) << ts::pasteScreen([&](int r) { return ts::shownRow(run.shown(), r); }, 25);
+  EXPECT_TRUE(screenShows(run.shown(), homeScreen));
 }
 
 TEST(CapitalQuiz, AFourPressedWhileTheAnswerBlinksEndsTheQuizOneQuestionLater) {

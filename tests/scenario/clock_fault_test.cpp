@@ -13,6 +13,8 @@
 
 #include "app/program.h"
 #include "console/text_console.h"
+#include "tests/support/console_screen_text.h"
+#include "tests/support/expected_rows.h"
 #include "tests/support/program_run.h"
 #include "tests/support/simulated_clock.h"
 #include "tests/support/virtual_terminal.h"
@@ -20,10 +22,11 @@
 namespace {
 
 using clocks::LocalDateTime;
+using testing_support::homeDateRow;
 using testing_support::ProgramRun;
+using testing_support::screenShows;
 using testing_support::seconds;
 using testing_support::SimulatedClock;
-using testing_support::trimmedRow;
 namespace keys = testing_support::keys;
 
 // The simulated clock, with its wall-clock reading set anew at given monotonic times, as a user
@@ -69,9 +72,12 @@ struct JumpingRun {
 
 constexpr LocalDateTime evening{2026, 12, 22, 20, 0, 0, 0};
 
+// The screen's text rows, one line each, to search for a report wherever it landed.
 std::string screenText(const console::Screen& screen) {
   std::string text;
-  for (int row = 1; row <= console::screenRows; ++row) text += trimmedRow(screen, row) + "\n";
+  for (int row = 1; row <= console::screenRows; ++row) {
+    text += testing_support::shownRow(screen, row).text + "\n";
+  }
   return text;
 }
 
@@ -82,7 +88,7 @@ bool listEndedBy(double secondsAfterF2, const std::multimap<std::int64_t, LocalD
   for (const auto& [at, local] : jumps) run.jumping.setAt(at, local);
   run.terminal.wait(2).press(keys::f(2)).wait(secondsAfterF2);
   EXPECT_FALSE(run.run());
-  return trimmedRow(run.terminal.shown(), 22) == "    Touch C key to continue";
+  return screenShows(run.terminal.shown(), {testing_support::continuePrompt()});
 }
 
 // Fifty records at one a second (18 ticks) take 49.5 seconds, whatever the wall clock does.
@@ -117,10 +123,11 @@ TEST(ClockJumps, ADateSetAcrossMidnightRestartsWithThatDate) {
   const struct {
     LocalDateTime setTo;
     const char* date;
+    const char* clock;
   } cases[] = {
-      {{2026, 12, 23, 0, 0, 0, 20}, "  December 23, 2026  Wednesday"},
-      {{2026, 12, 21, 23, 0, 0, 0}, "  December 21, 2026  Monday"},
-      {{2027, 3, 1, 12, 0, 0, 0}, "  March 01, 2027  Monday"},
+      {{2026, 12, 23, 0, 0, 0, 20}, "December 23, 2026  Wednesday", "12:00:01 AM"},
+      {{2026, 12, 21, 23, 0, 0, 0}, "December 21, 2026  Monday", "11:00:00 PM"},
+      {{2027, 3, 1, 12, 0, 0, 0}, "March 01, 2027  Monday", "12:00:00 PM"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.date);
@@ -128,8 +135,7 @@ TEST(ClockJumps, ADateSetAcrossMidnightRestartsWithThatDate) {
     run.jumping.setAt(seconds(3), c.setTo);
     run.terminal.wait(4);
     ASSERT_FALSE(run.run());
-    EXPECT_EQ(trimmedRow(run.terminal.shown(), 4).substr(0, std::string(c.date).size()), c.date)
-        << screenText(run.terminal.shown());
+    EXPECT_TRUE(screenShows(run.terminal.shown(), {homeDateRow(c.date, c.clock)}));
   }
 }
 
@@ -163,7 +169,7 @@ TEST(ClockOutOfRange, CrossingInto2079TheFatalReportAndStatus255) {
   ProgramRun run({2078, 12, 31, 23, 59, 55, 0});
   run.terminal.wait(2);
   ASSERT_FALSE(run.run());
-  EXPECT_EQ(trimmedRow(run.shown(), 4).substr(0, 29), "  December 31, 2078  Saturday");
+  EXPECT_TRUE(screenShows(run.shown(), {homeDateRow("December 31, 2078  Saturday", "11:59:56 PM")}));
 
   ProgramRun crossing({2078, 12, 31, 23, 59, 55, 0});
   crossing.terminal.wait(6).press(keys::ch('k')).wait(1);

@@ -13,31 +13,23 @@
 namespace {
 
 using clocks::LocalDateTime;
+using testing_support::homeDateRow;
+using testing_support::homeScreenRows;
 using testing_support::ProgramRun;
-using testing_support::screenDump;
-using testing_support::trimmedRow;
+using testing_support::screenShows;
+using testing_support::textOnly;
 namespace keys = testing_support::keys;
+namespace ts = testing_support;
 
 // 22 December 2026 is a Tuesday.
 constexpr LocalDateTime morning{2026, 12, 22, 10, 59, 57, 0};
-
-// Row 22: the entries at columns 3, 30 and 60.
-const std::string menuRow = testing_support::menuRow(22).text;
-
-std::string clockField(const console::Screen& screen) { return screen.rowText(4).substr(57); }
+const std::string tuesday = "December 22, 2026  Tuesday";
 
 TEST(HomeScreen, RowsColoursAndBlanksAsStartUpLeavesThem) {
   ProgramRun run(morning);
   run.terminal.wait(0.5);
   ASSERT_FALSE(run.run());
-  namespace ts = testing_support;
-  ts::ScreenRows expected = {ts::blankRow(1), ts::blankRow(2), ts::titleRow(),
-                             ts::homeDateRow("December 22, 2026  Tuesday", "10:59:57 AM"),
-                             ts::blankRow(5), ts::blankRow(6), ts::creditRow()};
-  for (int row = 8; row <= 21; ++row) expected.push_back(ts::blankRow(row));
-  expected.push_back(ts::menuRow(22));
-  for (int row = 23; row <= 25; ++row) expected.push_back(ts::blankRow(row));
-  EXPECT_TRUE(ts::screenShows(run.shown(), expected));
+  EXPECT_TRUE(screenShows(run.shown(), homeScreenRows(tuesday, "10:59:57 AM")));
   EXPECT_TRUE(ts::backgroundsAllBlack(run.shown()));
   for (int row = 1; row <= console::screenRows; ++row) {
     for (int column = 1; column <= console::screenColumns; ++column) {
@@ -63,7 +55,7 @@ TEST(HomeScreen, ClockFollowsTheTimeOfDay) {
     ProgramRun run(morning);
     run.terminal.wait(c.after);
     ASSERT_FALSE(run.run());
-    EXPECT_EQ(clockField(run.shown()), c.field + std::string(23 - c.field.size(), ' '))
+    EXPECT_TRUE(screenShows(run.shown(), {homeDateRow(tuesday, c.field)}))
         << "after " << c.after << " s";
   }
 }
@@ -72,7 +64,7 @@ TEST(HomeScreen, ShorterClockTextLeavesNothingOfTheLongerOne) {
   ProgramRun run({2026, 12, 22, 12, 59, 59, 0});
   run.terminal.wait(1.2);
   ASSERT_FALSE(run.run());
-  EXPECT_EQ(clockField(run.shown()), "1:00:00 PM" + std::string(13, ' '));
+  EXPECT_TRUE(screenShows(run.shown(), {homeDateRow(tuesday, "1:00:00 PM")}));
 }
 
 TEST(HomeScreen, ClockUsesTheRegionalForm) {
@@ -89,8 +81,7 @@ TEST(HomeScreen, ClockUsesTheRegionalForm) {
     ProgramRun run({2026, 5, 1, 21, 5, 7, 0}, c.settings);
     run.terminal.wait(0.5);
     ASSERT_FALSE(run.run());
-    EXPECT_EQ(clockField(run.shown()), c.field + std::string(23 - c.field.size(), ' '));
-    EXPECT_EQ(trimmedRow(run.shown(), 4).substr(0, 22), "  May 01, 2026  Friday");
+    EXPECT_TRUE(screenShows(run.shown(), {homeDateRow("May 01, 2026  Friday", c.field)}));
   }
 }
 
@@ -108,15 +99,13 @@ TEST(Midnight, RestartRedrawsTheHomeScreenWithTheNewDate) {
   ProgramRun run({2026, 12, 22, 23, 59, 58, 0});
   run.terminal.wait(1);
   ASSERT_FALSE(run.run());
-  EXPECT_EQ(trimmedRow(run.shown(), 4).substr(0, 28), "  December 22, 2026  Tuesday");
+  EXPECT_TRUE(screenShows(run.shown(), {homeDateRow(tuesday, "11:59:58 PM")}));
 
   ProgramRun later({2026, 12, 22, 23, 59, 58, 0});
   later.terminal.wait(2.6);
   ASSERT_FALSE(later.run());
-  EXPECT_EQ(trimmedRow(later.shown(), 4),
-            "  December 23, 2026  Wednesday                           12:00:00 AM");
-  EXPECT_EQ(trimmedRow(later.shown(), 3), "                         Orvelind Capitols/States");
-  EXPECT_EQ(trimmedRow(later.shown(), 22), menuRow);
+  EXPECT_TRUE(
+      screenShows(later.shown(), homeScreenRows("December 23, 2026  Wednesday", "12:00:00 AM")));
 }
 
 TEST(Midnight, KeysTypedBeforeARestartAreReadAfterIt) {
@@ -139,9 +128,7 @@ TEST(Quit, EscAndF9LeaveAnEmptyScreenAndStatusZero) {
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->status, 0);
     EXPECT_EQ(run.clock.monotonicMicroseconds(), testing_support::seconds(2));
-    for (int row = 1; row <= console::screenRows; ++row) {
-      EXPECT_EQ(trimmedRow(run.shown(), row), "") << screenDump(run.shown());
-    }
+    EXPECT_TRUE(screenShows(run.shown(), ts::blankRows(1, console::screenRows)));
     EXPECT_EQ(run.console.screen().colors(), (console::ColorPair{15, 0}));
     EXPECT_EQ(run.console.screen().cursorRow(), 1);
     EXPECT_EQ(run.console.screen().cursorColumn(), 1);
@@ -155,7 +142,7 @@ TEST(Keys, FunctionKeysPressedDuringStartUpAreOrdinaryKeysAndDropped) {
   ProgramRun run(morning);
   run.terminal.press(keys::f(2)).press(keys::f(4)).press(keys::f(9)).wait(3);
   EXPECT_FALSE(run.run());
-  EXPECT_EQ(trimmedRow(run.shown(), 3), "                         Orvelind Capitols/States");
+  EXPECT_TRUE(screenShows(run.shown(), homeScreenRows(tuesday, "10:59:59 AM")));
   EXPECT_FALSE(run.console.keyboard().hasUnreadKeys());
 }
 
@@ -164,8 +151,7 @@ TEST(Keys, OtherKeysChangeNothing) {
   run.terminal.wait(1).type("x1 ").press(console::KeyPress::extendedKey(45));  // Alt+X
   run.terminal.press(console::KeyPress::extendedKey(console::scan::up)).press(keys::f(1)).wait(1);
   EXPECT_FALSE(run.run());
-  EXPECT_EQ(trimmedRow(run.shown(), 7), "                            (by Wendelmoor)");
-  EXPECT_EQ(trimmedRow(run.shown(), 5), "");
+  EXPECT_TRUE(screenShows(run.shown(), homeScreenRows(tuesday, "10:59:58 AM")));
 }
 
 TEST(Keys, BreakKeyEndsTheProgramAfterItsPrompt) {
@@ -174,8 +160,8 @@ TEST(Keys, BreakKeyEndsTheProgramAfterItsPrompt) {
   const auto outcome = run.run();
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->status, 0);
-  EXPECT_EQ(trimmedRow(run.shown(), 5), "*Break*");
-  EXPECT_EQ(trimmedRow(run.shown(), 6), "Press any key to return to system");
+  EXPECT_TRUE(screenShows(
+      run.shown(), {textOnly(5, "*Break*"), textOnly(6, "Press any key to return to system")}));
   EXPECT_EQ(run.clock.monotonicMicroseconds(), testing_support::seconds(4));
 }
 
@@ -187,9 +173,9 @@ TEST(Failures, ClockOutsideTheCalendarIsAFatalErrorWithStatus255) {
   EXPECT_EQ(outcome->status, 255);
   EXPECT_NE(outcome->fatalMessage.find("Illegal function call"), std::string::npos);
   // The date was to start at row 4, column 3: the report starts on the next line.
-  EXPECT_EQ(trimmedRow(run.shown(), 5), "Illegal function call in now");
-  EXPECT_EQ(trimmedRow(run.shown(), 6), "");
-  EXPECT_EQ(trimmedRow(run.shown(), 7), "Press any key to return to system");
+  EXPECT_TRUE(screenShows(run.shown(), {textOnly(5, "Illegal function call in now"),
+                                         ts::blankRow(6),
+                                         textOnly(7, "Press any key to return to system")}));
 }
 
 }  // namespace

@@ -16,30 +16,37 @@
 
 #include "clock/time_format.h"
 #include "clock/timestamp.h"
+#include "tests/support/console_screen_text.h"
+#include "tests/support/expected_rows.h"
 #include "tests/support/program_run.h"
 
 namespace {
 
 using clocks::LocalDateTime;
+using testing_support::homeDateRow;
 using testing_support::ProgramRun;
-using testing_support::screenDump;
+using testing_support::ScreenRows;
 using testing_support::seconds;
-using testing_support::trimmedRow;
+using testing_support::ShownRow;
 namespace keys = testing_support::keys;
 
 constexpr LocalDateTime morning{2026, 12, 22, 10, 59, 57, 0};
+const std::string tuesday = "December 22, 2026  Tuesday";
 
 // One presented frame: when it went out, which rows the program touched, which rows came out
-// different from the frame before, and its text rows.
+// different from the frame before, and its rows in the tests' screen form.
 struct Frame {
   std::int64_t monotonic;
   LocalDateTime local;
   std::bitset<console::screenRows> touchedRows;    // row 1 is bit 0
   std::bitset<console::screenRows> differingRows;  // as the eye sees them: see looksDifferent
-  std::vector<std::string> rows;                   // rows[r] is row r + 1, trailing blanks cut
+  std::vector<ShownRow> rows;                      // rows[r] is row r + 1
 
-  const std::string& row(int number) const { return rows[static_cast<std::size_t>(number - 1)]; }
-  std::string clockField() const { return row(4).size() > 57 ? row(4).substr(57) : ""; }
+  const ShownRow& row(int number) const { return rows[static_cast<std::size_t>(number - 1)]; }
+  ::testing::AssertionResult shows(const ScreenRows& expected) const {
+    return testing_support::rowsMatch([this](int number) { return row(number); },
+                                      console::screenRows, expected);
+  }
 };
 
 // A blank's foreground cannot be seen (the real terminal sends nothing when only that changed).
@@ -75,7 +82,7 @@ class FrameLog {
           frame.differingRows.set(static_cast<std::size_t>(row - 1));
         }
       }
-      frame.rows.push_back(trimmedRow(screen, row));
+      frame.rows.push_back(testing_support::shownRow(screen, row));
     }
     frames.push_back(std::move(frame));
   }
@@ -102,7 +109,7 @@ int secondOfDay(const LocalDateTime& local) {
 // touched, even when the same recipe comes twice in a row. A clock second touches row 4 only.
 bool isDrinkFrame(const Frame& frame) {
   return frame.touchedRows[5] && frame.touchedRows[20] &&
-         frame.row(21).find("F2 > Scroll") != std::string::npos;
+         frame.shows({testing_support::menuRow(21)});
 }
 
 TEST(IdleRest, FirstFrameAfterStartUpAlreadyShowsTheClock) {
@@ -112,9 +119,7 @@ TEST(IdleRest, FirstFrameAfterStartUpAlreadyShowsTheClock) {
   ASSERT_FALSE(run.run());
   ASSERT_FALSE(log.frames.empty());
   EXPECT_EQ(log.frames.front().monotonic, 0);
-  EXPECT_EQ(log.frames.front().row(4),
-            "  December 22, 2026  Tuesday                             10:59:57 AM");
-  EXPECT_EQ(log.frames.front().row(22).substr(0, 13), "  F2 > Scroll");
+  EXPECT_TRUE(log.frames.front().shows(testing_support::homeScreenRows(tuesday, "10:59:57 AM")));
 }
 
 TEST(IdleRest, AnHourOfHomeScreenWakesOnceASecondAndShowsEverySecondOnTime) {
@@ -134,7 +139,7 @@ TEST(IdleRest, AnHourOfHomeScreenWakesOnceASecondAndShowsEverySecondOnTime) {
     const Frame& frame = frames[i];
     ASSERT_EQ(frame.monotonic, seconds(static_cast<double>(i))) << "frame " << i;
     ASSERT_TRUE(isWholeSecond(frame.local)) << "frame " << i;
-    ASSERT_EQ(frame.clockField(), clockTextAt(frame.local)) << "frame " << i;
+    ASSERT_TRUE(frame.shows({homeDateRow(tuesday, clockTextAt(frame.local))})) << "frame " << i;
   }
 }
 
@@ -165,11 +170,11 @@ TEST(IdleRest, MidnightRestartsAtItsFirstMomentAndChangesOnlyTheDateRow) {
   ASSERT_FALSE(run.run());
 
   const auto newDay = std::find_if(frames.begin(), frames.end(), [](const Frame& frame) {
-    return frame.row(4).find("December 23") != std::string::npos;
+    return frame.row(4).text.find("December 23") != std::string::npos;
   });
   ASSERT_NE(newDay, frames.end());
   EXPECT_EQ(newDay->local, (LocalDateTime{2026, 12, 23, 0, 0, 0, 0}));
-  EXPECT_EQ(newDay->row(4), "  December 23, 2026  Wednesday                           12:00:00 AM");
+  EXPECT_TRUE(newDay->shows({homeDateRow("December 23, 2026  Wednesday", "12:00:00 AM")}));
   // The restart cleared and redrew the whole screen (in other colours: the blanks of the first
   // start-up were cleared in 7 on 0, these in 15 on 0); only the date row looks different.
   EXPECT_EQ(newDay->differingRows, std::bitset<console::screenRows>(1u << 3));
@@ -183,12 +188,11 @@ TEST(IdleRest, KeysEndTheRestTheMomentTheyGoDown) {
   struct Case {
     const char* what;
     console::KeyPress key;
-    std::string row22;  // what the screen shows at the moment of the key
+    ShownRow row22;  // what the screen shows at the moment of the key
   };
   const std::vector<Case> cases = {
-      {"F2 starts the list", keys::f(2), "   Stop Scrolling With Either ( E ) or ( S )"},
-      {"F4 starts the quiz", keys::f(4),
-       "     Touch The Number For Correct State          Touch 4 To Exit"},
+      {"F2 starts the list", keys::f(2), testing_support::stopPrompt()},
+      {"F4 starts the quiz", keys::f(4), testing_support::quizPrompt()},
   };
   for (const Case& c : cases) {
     ProgramRun run(morning);
@@ -198,7 +202,7 @@ TEST(IdleRest, KeysEndTheRestTheMomentTheyGoDown) {
     ASSERT_FALSE(run.run());
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back().monotonic, seconds(1.337)) << c.what;
-    EXPECT_EQ(frames.back().row(22), c.row22) << c.what << "\n" << screenDump(run.shown());
+    EXPECT_TRUE(frames.back().shows({c.row22})) << c.what;
   }
 
   // Esc ends the program at the moment it is pressed.
@@ -241,14 +245,15 @@ TEST(IdleRest, AClockSetBackIsFollowedFromTheRestAfterTheChange) {
   run.terminal.wait(4);
   ASSERT_FALSE(run.run());
 
-  std::vector<std::string> shown;
-  for (const Frame& frame : log.frames) shown.push_back(frame.clockField());
   // The rest under way when the clock was set ends where the old second would have; the second
   // 10:15:00, which was already three tenths gone, is not shown. From then on the rests end at
   // the new whole seconds.
-  EXPECT_EQ(shown, (std::vector<std::string>{"10:59:57 AM", "10:59:58 AM", "10:59:59 AM",
-                                             "10:15:01 AM", "10:15:02 AM"}));
-  ASSERT_EQ(log.frames.size(), 5u);
+  const std::vector<std::string> clocks = {"10:59:57 AM", "10:59:58 AM", "10:59:59 AM",
+                                           "10:15:01 AM", "10:15:02 AM"};
+  ASSERT_EQ(log.frames.size(), clocks.size());
+  for (std::size_t i = 0; i < clocks.size(); ++i) {
+    EXPECT_TRUE(log.frames[i].shows({homeDateRow(tuesday, clocks[i])})) << "frame " << i;
+  }
   EXPECT_EQ(log.frames[3].monotonic, seconds(3));
   EXPECT_EQ(log.frames[4].local, (LocalDateTime{2026, 12, 22, 10, 15, 2, 0}));
 }

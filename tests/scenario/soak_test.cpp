@@ -26,6 +26,7 @@
 
 #include "app/program.h"
 #include "console/text_console.h"
+#include "tests/support/console_screen_text.h"
 #include "tests/support/program_run.h"
 #include "tests/support/simulated_clock.h"
 #include "tests/support/virtual_terminal.h"
@@ -298,7 +299,7 @@ TEST(Soak, FortyEightHoursOfRandomUseStayFlatAndNeverFail) {
   const std::optional<app::Outcome> outcome = testing_support::runUntilScriptDone(program);
   ASSERT_FALSE(outcome) << "ended with status " << outcome->status << ": " << outcome->fatalMessage
                         << "\n"
-                        << testing_support::screenDump(terminal.shown());
+                        << testing_support::pasteScreen(terminal.shown());
   EXPECT_EQ(clock.monotonicMicroseconds(), testing_support::seconds(soakHours * hour));
 
   // Both midnights passed, each with a new date on the home screen.

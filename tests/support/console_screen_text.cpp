@@ -15,6 +15,10 @@ ShownRow shownRow(const console::Screen& screen, int row) {
   return rowsMatch([&](int row) { return shownRow(screen, row); }, console::screenRows, expected);
 }
 
+std::string pasteScreen(const console::Screen& screen) {
+  return pasteScreen([&](int row) { return shownRow(screen, row); }, console::screenRows);
+}
+
 ::testing::AssertionResult backgroundsAllBlack(const console::Screen& screen) {
   for (int row = 1; row <= console::screenRows; ++row) {
     for (int column = 1; column <= console::screenColumns; ++column) {

@@ -1,6 +1,6 @@
 #pragma once
-// Rows the program's screens share, written once for the scenario tests: the header, the home
-// screen's menu and credit line, a record of the state list.
+// Rows the program's screens share, written once for every test that reads a screen (simulated
+// or emulated): the header, the home screen, a record of the state list, the prompts.
 
 #include <string>
 
@@ -56,6 +56,9 @@ inline ShownRow recordRow(int row, const std::string& state, const std::string& 
 
 inline ShownRow blankRow(int row) { return {row, "", ""}; }
 
+// A row whose text is checked and whose colours are not.
+inline ShownRow textOnly(int row, const std::string& text) { return {row, text, ""}; }
+
 inline ScreenRows blankRows(int first, int last) {
   ScreenRows rows;
   for (int row = first; row <= last; ++row) rows.push_back(blankRow(row));
@@ -65,6 +68,23 @@ inline ScreenRows blankRows(int first, int last) {
 inline ScreenRows joined(ScreenRows a, const ScreenRows& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
+}
+
+// The home screen as start-up draws it: the title, the credit line, the menu, every other row
+// blank; with a date and a clock also row 4. Without them row 4 is left out, for a screen whose
+// time the test does not know.
+inline ScreenRows homeScreenRows() {
+  ScreenRows rows = joined(blankRows(1, 2), {titleRow()});
+  rows = joined(rows, blankRows(5, 6));
+  rows.push_back(creditRow());
+  rows = joined(rows, blankRows(8, 21));
+  rows.push_back(menuRow(22));
+  return joined(rows, blankRows(23, 25));
+}
+inline ScreenRows homeScreenRows(const std::string& date, const std::string& clock) {
+  ScreenRows rows = homeScreenRows();
+  rows.insert(rows.begin() + 3, homeDateRow(date, clock));
+  return rows;
 }
 
 // The list's heading on row 6, in light green, and its two prompts on row 22.

@@ -1,7 +1,6 @@
 #include "tests/support/virtual_terminal.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace testing_support {
 
@@ -72,22 +71,6 @@ std::vector<console::KeyPress> VirtualTerminal::waitForKeys(std::optional<std::i
   clock_.advanceTo(*target);
   takeDue(keys);
   return keys;
-}
-
-std::string trimmedRow(const console::Screen& screen, int row) {
-  std::string text = screen.rowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string screenDump(const console::Screen& screen) {
-  std::string dump;
-  for (int row = 1; row <= console::screenRows; ++row) {
-    char label[8];
-    std::snprintf(label, sizeof label, "%2d|", row);
-    dump += label + screen.rowText(row) + "|\n";
-  }
-  return dump;
 }
 
 }  // namespace testing_support

@@ -88,9 +88,4 @@ constexpr console::KeyPress ch(char c) {
 }
 }  // namespace keys
 
-// The 80 bytes of a row with the trailing blanks cut, for readable expectations.
-std::string trimmedRow(const console::Screen& screen, int row);
-// The whole screen as numbered text rows, for failure messages.
-std::string screenDump(const console::Screen& screen);
-
 }  // namespace testing_support

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/console_screen_text.h"
 #include "tests/support/simulated_clock.h"
 #include "tests/support/virtual_terminal.h"
 
@@ -155,7 +156,7 @@ TEST_F(ConsoleTest, ARestShowsTheFrameFirst) {
   EXPECT_EQ(terminal.framesWithChanges(), 0);
   EXPECT_EQ(con.readKey(), "");
   EXPECT_EQ(terminal.framesWithChanges(), 1);
-  EXPECT_EQ(testing_support::trimmedRow(terminal.shown(), 2), "before the rest");
+  EXPECT_TRUE(testing_support::screenShows(terminal.shown(), {{2, "before the rest", ""}}));
 }
 
 TEST_F(ConsoleTest, StepBoundariesAskForInputOnlyWhenSomeCanHaveArrived) {
@@ -205,7 +206,7 @@ TEST_F(ConsoleTest, FramesReachTheTerminalOnlyWhenTheProgramWaits) {
   EXPECT_EQ(terminal.framesWithChanges(), 0);
   con.sleepSeconds(1);
   EXPECT_EQ(terminal.framesWithChanges(), 1);
-  EXPECT_EQ(testing_support::trimmedRow(terminal.shown(), 3), "hello");
+  EXPECT_TRUE(testing_support::screenShows(terminal.shown(), {{3, "hello", ""}}));
   // The same text again changes nothing on screen and costs no frame.
   con.setCursor(3, 1);
   con.printText("hello");
@@ -269,8 +270,9 @@ TEST_F(ConsoleTest, BreakShowsItsPromptWaitsForAKeyAndEndsWithStatusZero) {
   } catch (const console::EndRequest& end) {
     EXPECT_EQ(end.status, 0);
   }
-  EXPECT_EQ(testing_support::trimmedRow(terminal.shown(), 5), "         busy*Break*");
-  EXPECT_EQ(testing_support::trimmedRow(terminal.shown(), 6), "Press any key to return to system");
+  EXPECT_TRUE(testing_support::screenShows(
+      terminal.shown(),
+      {{5, "         busy*Break*", ""}, {6, "Press any key to return to system", ""}}));
   EXPECT_DOUBLE_EQ(elapsedSeconds(), 2.0);
 }
 
@@ -286,9 +288,10 @@ TEST_F(ConsoleTest, FatalErrorReportShowsMessageBlankLineAndPrompt) {
     status = con.reportFatalError(error);
   }
   EXPECT_EQ(status, 255);
-  EXPECT_EQ(testing_support::trimmedRow(terminal.shown(), 4), "Illegal function call in setCursor");
-  EXPECT_EQ(testing_support::trimmedRow(terminal.shown(), 5), "");
-  EXPECT_EQ(testing_support::trimmedRow(terminal.shown(), 6), "Press any key to return to system");
+  EXPECT_TRUE(testing_support::screenShows(terminal.shown(),
+                                           {{4, "Illegal function call in setCursor", ""},
+                                            {5, "", ""},
+                                            {6, "Press any key to return to system", ""}}));
   EXPECT_DOUBLE_EQ(elapsedSeconds(), 1.0);
 }
 
@@ -307,7 +310,7 @@ TEST_F(ConsoleTest, TheBreakKeyEndsAPauseAndBreaks) {
   } catch (const console::EndRequest& end) {
     EXPECT_EQ(end.status, 0);
   }
-  EXPECT_EQ(testing_support::trimmedRow(terminal.shown(), 5), "*Break*");
+  EXPECT_TRUE(testing_support::screenShows(terminal.shown(), {{5, "*Break*", ""}}));
   EXPECT_DOUBLE_EQ(elapsedSeconds(), 4.0);  // the break at 3 s, its prompt answered at 4 s
 }
 
