@@ -34,7 +34,6 @@
 #include <functional>
 #include <iostream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -140,13 +139,8 @@ WallReading wallNow() {
 // The program's screens as the emulator shows them. The harness runs both programs in UTC with
 // LANG=C.UTF-8, so the clock is in the 12-hour form without suffix, "9:05:07".
 
-const std::regex clockPattern("^(1[0-2]|[1-9]):([0-5][0-9]):([0-5][0-9]) *$");
-
 std::optional<int> clockSecondOfHalfDay(const PtySession& s) {
-  const std::string field = s.text(4, 58, 12);
-  std::smatch parts;
-  if (!std::regex_match(field, parts, clockPattern)) return std::nullopt;
-  return (std::stoi(parts[1]) % 12) * 3600 + std::stoi(parts[2]) * 60 + std::stoi(parts[3]);
+  return testing_support::clockSecondOfHalfDay(testing_support::shownClockField(s));
 }
 
 bool blankRow(const PtySession& s, int row) {
@@ -177,12 +171,8 @@ bool listStopped(const PtySession& s) {
 }
 
 bool questionComplete(const PtySession& s) {
-  if (blankRow(s, 8) || s.rowText(22).find("Touch 4 To Exit") == std::string::npos) return false;
-  for (int option = 1; option <= 3; ++option) {
-    if (s.text(8 + option, 45, 4) != std::to_string(option) + " > ") return false;
-    if (s.text(8 + option, 49, 1) == " ") return false;
-  }
-  return true;
+  return s.rowText(22).find("Touch 4 To Exit") != std::string::npos &&
+         testing_support::quizQuestionShown(s);
 }
 
 bool answerBlinks(const PtySession& s) {

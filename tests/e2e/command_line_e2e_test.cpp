@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_session.h"
 #include "tests/support/command_run.h"
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 
 namespace {

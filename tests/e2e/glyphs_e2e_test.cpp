@@ -25,8 +25,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/support/program_session.h"
 #include "tests/support/command_run.h"
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
 

@@ -16,17 +16,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/expected_rows.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
-#include "tests/support/expected_rows.h"
 #include "tests/support/pty_screen_text.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::clockSecondOfHalfDay;
+using testing_support::homeScreenRows;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
-using testing_support::ScreenRows;
+using testing_support::shownClockField;
 
 constexpr const char* timeZone = "ORV-5:30";
 constexpr std::time_t zoneOffsetSeconds = 5 * 3600 + 30 * 60;
@@ -53,45 +55,6 @@ LocalTime localNow() {
   date << months[parts.tm_mon] << ' ' << (parts.tm_mday < 10 ? "0" : "") << parts.tm_mday << ", "
        << parts.tm_year + 1900 << "  " << weekdays[parts.tm_wday];
   return {date.str(), parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec};
-}
-
-// The clock field: the 12-hour form without suffix, hour without a leading zero ("h:mm:ss" or
-// "hh:mm:ss", hour 1-12). Read by hand: std::regex trips -Wmaybe-uninitialized in the
-// sanitizer build.
-std::optional<int> clockSecondOfHalfDay(const std::string& field) {
-  const auto digit = [&](std::size_t i) { return field[i] >= '0' && field[i] <= '9'; };
-  const std::size_t hourLength = field.size() == 7 ? 1 : field.size() == 8 ? 2 : 0;
-  if (hourLength == 0 || field[hourLength] != ':' || field[hourLength + 3] != ':') {
-    return std::nullopt;
-  }
-  for (const std::size_t i : {std::size_t{0}, hourLength - 1, hourLength + 1, hourLength + 2,
-                              hourLength + 4, hourLength + 5}) {
-    if (!digit(i)) return std::nullopt;
-  }
-  const int hour = std::stoi(field.substr(0, hourLength));
-  const int minute = std::stoi(field.substr(hourLength + 1, 2));
-  const int second = std::stoi(field.substr(hourLength + 4, 2));
-  if (hour < 1 || hour > 12 || (hourLength == 2 && field[0] == '0') || minute > 59 || second > 59) {
-    return std::nullopt;
-  }
-  return (hour % 12) * 3600 + minute * 60 + second;
-}
-
-std::string clockField(const PtySession& session) {
-  std::string field = session.text(4, 58, 23);
-  field.erase(field.find_last_not_of(' ') + 1);
-  return field;
-}
-
-// The whole home screen with that date and clock: title, date and clock, credit line, menu.
-ScreenRows homeScreenRows(const std::string& date, const std::string& clock) {
-  namespace ts = testing_support;
-  ScreenRows rows = ts::blankRows(1, 25);
-  rows[2] = ts::titleRow();
-  rows[3] = ts::homeDateRow(date, clock);
-  rows[6] = ts::creditRow();
-  rows[21] = ts::menuRow(22);
-  return rows;
 }
 
 // Every cell on the palette's black, none blinking or bold: the first wrong one, or nothing.
@@ -121,15 +84,17 @@ TEST(HomeScreenE2e, ShowsTitleDateCreditAndMenuInTheirColoursOnAnEmptyScreen) {
   // The date of the moment the program drew it: the day may change while the test starts.
   const auto dateShown = [&] {
     const std::string after = localNow().dateLine;
-    return session.text(4, 3, static_cast<int>(after.size())) == after ? after : dateBefore;
+    return testing_support::shownRow(session, 4).text.starts_with(testing_support::at(3, after))
+               ? after
+               : dateBefore;
   };
   const bool shown = session.waitUntil([&] {
-    const std::string clock = clockField(session);
+    const std::string clock = shownClockField(session);
     return clockSecondOfHalfDay(clock) &&
            testing_support::screenShows(session, homeScreenRows(dateShown(), clock)) &&
            firstCellNotPlain(session).empty();
   });
-  const std::string clock = clockField(session);
+  const std::string clock = shownClockField(session);
   EXPECT_TRUE(shown) << (clockSecondOfHalfDay(clock) ? "" : "no clock: \"" + clock + "\"\n");
   EXPECT_TRUE(testing_support::screenShows(session, homeScreenRows(dateShown(), clock)));
   EXPECT_EQ(firstCellNotPlain(session), "");
@@ -138,11 +103,11 @@ TEST(HomeScreenE2e, ShowsTitleDateCreditAndMenuInTheirColoursOnAnEmptyScreen) {
 TEST(HomeScreenE2e, ClockShowsTheLocalTimeAndTicks) {
   PtySession session(optionsInTheZone());
   ASSERT_TRUE(session.waitUntil([&] {
-    return clockSecondOfHalfDay(clockField(session)).has_value();
+    return clockSecondOfHalfDay(shownClockField(session)).has_value();
   })) << session.screenDump();
 
   // The field is at most a frame behind the time read here.
-  const std::string first = clockField(session);
+  const std::string first = shownClockField(session);
   const int shown = *clockSecondOfHalfDay(first);
   const auto behind = [](int earlier, int later) {
     return ((later - earlier) % halfDaySeconds + halfDaySeconds) % halfDaySeconds;
@@ -153,7 +118,7 @@ TEST(HomeScreenE2e, ClockShowsTheLocalTimeAndTicks) {
   std::string next;
   ASSERT_TRUE(session.waitUntil(
       [&] {
-        next = clockField(session);
+        next = shownClockField(session);
         return next != first;
       },
       2500ms))

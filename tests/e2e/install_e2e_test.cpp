@@ -12,9 +12,10 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/program_session.h"
 #include "tests/support/command_run.h"
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/terminal_state.h"
 
 namespace {
 
@@ -107,10 +108,8 @@ TEST_F(InstallE2e, TheInstalledProgramRunsFromAnyFolder) {
   options.argv = {binary};
   PtySession session(options);
   fs::current_path(testFolder);
-  ASSERT_TRUE(session.waitUntil([&] {
-    return session.text(3, 26, 24) == "Orvelind Capitols/States" &&
-           session.text(22, 60, 9) == "F9 > Quit";
-  })) << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return terminal_state::homeScreenShown(session); }))
+      << session.screenDump();
   session.sendKeys("\x1b");
   EXPECT_EQ(session.waitForExit(), 0) << session.screenDump();
 }

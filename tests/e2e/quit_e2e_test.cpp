@@ -11,8 +11,10 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/expected_rows.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/pty_screen_text.h"
 #include "tests/support/terminal_state.h"
 
 namespace {
@@ -58,7 +60,9 @@ TEST(BreakKeyE2e, ShowsBreakThenEndsOnTheNextKey) {
   ASSERT_TRUE(session.waitUntil([&] {
     breakRow = rowContaining(session, "*Break*");
     return breakRow && *breakRow < session.rows() &&
-           session.text(*breakRow + 1, 1, 33) == "Press any key to return to system";
+           testing_support::screenShows(
+               session, {testing_support::textOnly(*breakRow + 1,
+                                                   "Press any key to return to system")});
   })) << session.screenDump();
   EXPECT_TRUE(session.running()) << "the prompt waits for a key";
 
@@ -69,12 +73,16 @@ TEST(BreakKeyE2e, ShowsBreakThenEndsOnTheNextKey) {
 TEST(AltXE2e, LeavesTheProgramRunningAndEscStillEndsIt) {
   PtySession session(programOptions());
   ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));
-  const std::string clockBefore = session.text(4, 58, 8);
+  const std::string clockBefore = testing_support::shownClockField(session);
   session.sendKeys("\x1bx");
 
   // A tick of the clock after the keys shows the home loop still running.
   ASSERT_TRUE(session.waitUntil(
-      [&] { return session.text(4, 58, 8) != clockBefore && homeScreenShown(session); }, 2500ms))
+      [&] {
+        return testing_support::shownClockField(session) != clockBefore &&
+               homeScreenShown(session);
+      },
+      2500ms))
       << session.screenDump();
   EXPECT_TRUE(session.running());
   EXPECT_TRUE(session.alternateScreen());

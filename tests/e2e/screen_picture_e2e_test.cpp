@@ -8,8 +8,8 @@
 #include <regex>
 #include <string>
 
-#include "tests/support/screen_picture.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/screen_picture.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <string>
 
+#include "tests/support/expected_rows.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
-#include "tests/support/expected_rows.h"
 #include "tests/support/pty_screen_text.h"
 
 namespace {
@@ -34,8 +34,7 @@ PtyOptions optionsInUtc() {
 }
 
 bool onHomeScreen(const PtySession& session) {
-  return testing_support::screenShows(session,
-                                      {testing_support::creditRow(), testing_support::menuRow(22)});
+  return testing_support::screenShows(session, testing_support::homeScreenRows());
 }
 
 TEST(ScreensE2e, ListStopsWithSAndCBringsTheHomeScreenBack) {
@@ -68,8 +67,7 @@ TEST(ScreensE2e, QuizShowsTheAnswerBlinkingAndFourGoesHome) {
   ASSERT_TRUE(session.waitUntil([&] { return onHomeScreen(session); })) << session.screenDump();
   session.sendKeys(f4);
   ASSERT_TRUE(session.waitUntil([&] {
-    return session.text(9, 45, 4) == "1 > " && session.text(10, 45, 4) == "2 > " &&
-           session.text(11, 45, 4) == "3 > " &&
+    return testing_support::quizQuestionShown(session) &&
            testing_support::screenShows(session, {testing_support::quizPrompt()});
   })) << session.screenDump();
   EXPECT_EQ(blinkingOption(session), 0);

@@ -18,22 +18,21 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/program_session.h"
 #include "tests/support/command_run.h"
 #include "tests/support/expected_rows.h"
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::at;
 using testing_support::paint;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 using testing_support::ScreenRows;
-using testing_support::ShownRow;
 using testing_support::waitForScreen;
+namespace ts = testing_support;
 
 enum class Colours { full, sixteen, eight, none };
 enum class AnswerMark { blink, reverse };
@@ -109,34 +108,22 @@ class TerminalMatrixE2e : public testing::TestWithParam<TerminalKind> {
     options.extraEnvironment = {{"TERM", GetParam().term}};
     return options;
   }
-  // A text in one PC colour, marked as this terminal can show it.
-  ShownRow painted(int row, const std::string& text, char mark) const {
-    return {row, text, paint(text, GetParam().colours == Colours::none ? '?' : mark)};
+  // The shared rows with their colours marked as this terminal can show them: a terminal
+  // without colours shows none ('?').
+  ScreenRows asShownHere(const ScreenRows& rows) const {
+    if (GetParam().colours != Colours::none) return rows;
+    return testing_support::withMarks(rows, [](char) { return '?'; });
   }
-  ScreenRows homeScreen() const {
-    return {painted(3, at(26, "Orvelind Capitols/States"), 'f'),
-            painted(7, at(29, "(by Wendelmoor)"), 'd'),
-            painted(22,
-                    at(3, "F2 > Scroll") + std::string(16, ' ') + "F4 > Quiz" +
-                        std::string(21, ' ') + "F9 > Quit",
-                    'f')};
-  }
+  ScreenRows homeScreen() const { return asShownHere(ts::homeScreenRows()); }
   ScreenRows listScreen() const {
-    return {painted(3, at(26, "Orvelind Capitols/States"), 'f'),
-            painted(6, at(18, "States") + std::string(14, ' ') + "Capitals", 'a'),
-            painted(7, at(15, "Alabama") + std::string(16, ' ') + "Montgomery", 'f'),
-            painted(22, at(4, "Stop Scrolling With Either ( E ) or ( S )"), '9')};
+    return asShownHere({ts::titleRow(), ts::listHeadings(),
+                        ts::recordRow(7, "Alabama", "Montgomery"), ts::stopPrompt()});
   }
   ScreenRows stoppedList() const {
-    return {painted(6, at(18, "States") + std::string(14, ' ') + "Capitals", 'a'),
-            painted(7, at(15, "Alabama") + std::string(16, ' ') + "Montgomery", 'f'),
-            painted(22, at(5, "Touch C key to continue"), 'f')};
+    return asShownHere(
+        {ts::listHeadings(), ts::recordRow(7, "Alabama", "Montgomery"), ts::continuePrompt()});
   }
-  ScreenRows quizPrompt() const {
-    return {painted(
-        22, at(6, "Touch The Number For Correct State") + std::string(10, ' ') + "Touch 4 To Exit",
-        'e')};
-  }
+  ScreenRows quizPrompt() const { return asShownHere({ts::quizPrompt()}); }
 
   void expectHomeScreen(PtySession& session) const {
     ASSERT_TRUE(waitForScreen(session, homeScreen()));
@@ -160,15 +147,6 @@ class TerminalMatrixE2e : public testing::TestWithParam<TerminalKind> {
     ASSERT_TRUE(waitForScreen(session, stoppedList()));
     session.sendKeys("c");
     ASSERT_NO_FATAL_FAILURE(expectHomeScreen(session));
-  }
-
-  // The quiz's question: three numbered states from column 45 and a capital centred on row 8.
-  static bool questionShown(const PtySession& session) {
-    for (int row = 9; row <= 11; ++row) {
-      if (session.text(row, 45, 4) != std::to_string(row - 8) + " > ") return false;
-      if (session.text(row, 49, 1) == " ") return false;
-    }
-    return session.rowText(8) != std::string(80, ' ');
   }
 
   // The row of rows 9-11 whose whole option is marked as the answer, or 0.
@@ -202,9 +180,10 @@ TEST_P(TerminalMatrixE2e, EveryScreenAndEveryKey) {
       continue;
     }
     // Another key's bytes: the home screen goes on, as its clock's next tick shows.
-    const std::string clock = session.text(4, 58, 8);
+    const std::string clock = testing_support::shownClockField(session);
     session.sendKeys(form.bytes);
-    ASSERT_TRUE(session.waitUntil([&] { return session.text(4, 58, 8) != clock; }, 2500ms))
+    ASSERT_TRUE(session.waitUntil(
+        [&] { return testing_support::shownClockField(session) != clock; }, 2500ms))
         << form.name << "\n"
         << session.screenDump();
     EXPECT_TRUE(testing_support::screenShows(session, homeScreen())) << form.name;
@@ -213,13 +192,13 @@ TEST_P(TerminalMatrixE2e, EveryScreenAndEveryKey) {
   // The quiz, left by 4 at its first question.
   session.sendKeys(f4);
   ASSERT_TRUE(waitForScreen(session, quizPrompt()));
-  ASSERT_TRUE(session.waitUntil([&] { return questionShown(session); })) << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return testing_support::quizQuestionShown(session); })) << session.screenDump();
   session.sendKeys("4");
   ASSERT_NO_FATAL_FAILURE(expectHomeScreen(session)) << "4 leaves the quiz";
 
   // Again, and a digit shows the answer at once: one option marked, in light green.
   session.sendKeys(f4);
-  ASSERT_TRUE(session.waitUntil([&] { return questionShown(session); })) << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return testing_support::quizQuestionShown(session); })) << session.screenDump();
   EXPECT_EQ(answerRow(session), 0) << "marked before the answer\n" << session.screenDump();
   session.sendKeys("2");
   int row = 0;

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "tests/support/program_session.h"
-#include "tests/support/terminal_state.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/terminal_state.h"
 
 namespace {
 
@@ -83,10 +83,9 @@ TEST_P(SuspendE2e, ComesBackInItsOwnModesWithTheWholeGridAndKeysWork) {
   EXPECT_FALSE(session.cursorVisible());
 
   // Keys work: F2 opens the list, F9 quits from it.
-  const auto origin = terminal_state::gridOrigin(session);
   session.sendKeys("\x1b[12~");
   ASSERT_TRUE(session.waitUntil([&] {
-    return session.text(origin.row + 5, origin.column + 17, 6) == "States";
+    return testing_support::gridShows(session, {testing_support::listHeadings()});
   })) << session.screenDump();
   session.sendKeys("\x1b[20~");
   expectEndedWithTerminalAsFound(session, 0);

@@ -17,9 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/expected_rows.h"
 #include "tests/support/program_session.h"
-#include "tests/support/terminal_state.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/pty_screen_text.h"
+#include "tests/support/terminal_state.h"
 
 namespace {
 
@@ -59,6 +61,7 @@ std::int64_t utcSeconds(int year, int month, int day, int hour, int minute, int 
 void expectFatalReportThenStatus255(PtySession& session) {
   ASSERT_TRUE(session.waitUntil([&] {
     const auto row = rowContaining(session, "Illegal function call");
+    // The prompt is written over what the row held (the credit line's tail may stay after it).
     return row && *row + 2 <= session.rows() &&
            session.text(*row + 2, 1, 33) == "Press any key to return to system";
   })) << session.screenDump();
@@ -139,7 +142,9 @@ INSTANTIATE_TEST_SUITE_P(HomeScreen, WayOutE2e, testing::ValuesIn(waysOut()),
 TEST(FatalErrorE2e, AClockCrossingInto2079GivesTheReportAndStatus255) {
   PtySession session(optionsWithClockAt(utcSeconds(2078, 12, 31, 23, 59, 58)));
   ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));
-  EXPECT_EQ(session.text(4, 3, 27), "December 31, 2078  Saturday") << session.screenDump();
+  EXPECT_TRUE(testing_support::screenShows(
+      session, {testing_support::homeDateRow("December 31, 2078  Saturday",
+                                             testing_support::shownClockField(session))}));
   expectFatalReportThenStatus255(session);
 }
 
@@ -220,9 +225,7 @@ TEST(RandomBytesE2e, ThousandsOfRandomBytesLeaveTheProgramWorking) {
                                    << session.screenDump();
   }
   // Whichever screen the keys led to, its header stands, and F9 ends the program from there.
-  ASSERT_TRUE(session.waitUntil([&] {
-    return session.text(3, 26, 24) == "Orvelind Capitols/States";
-  })) << session.screenDump();
+  ASSERT_TRUE(testing_support::waitForScreen(session, {testing_support::titleRow()}));
   session.sendKeys(f9Key);
   expectEndedWithTerminalAsFound(session, 0);
 }

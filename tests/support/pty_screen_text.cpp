@@ -24,15 +24,33 @@ int pcColourOf(const EmulatedCell& cell) {
   return -1;
 }
 
-}  // namespace
-
-ShownRow shownRow(const PtySession& session, int row) {
-  ShownRow shown{row, session.rowText(row), {}};
-  for (int column = 1; column <= session.columns(); ++column) {
-    const EmulatedCell cell = session.cell(row, column);
+// The cells of a terminal row from a column on, as the row `label`.
+ShownRow shownCells(const PtySession& session, int label, int row, int column, int count) {
+  ShownRow shown{label, session.text(row, column, count), {}};
+  for (int at = column; at < column + count; ++at) {
+    const EmulatedCell cell = session.cell(row, at);
     shown.marks += cell.character == U' ' ? ' ' : colourMark(pcColourOf(cell), cell.blink);
   }
   return trimmed(shown);
+}
+
+}  // namespace
+
+ShownRow shownRow(const PtySession& session, int row) {
+  return shownCells(session, row, row, 1, session.columns());
+}
+
+ShownRow shownGridRow(const PtySession& session, int row) {
+  const GridOrigin origin = gridOrigin(session);
+  return shownCells(session, row, origin.row + row - 1, origin.column, 80);
+}
+
+::testing::AssertionResult gridShows(const PtySession& session, const ScreenRows& expected) {
+  if (session.rows() < 25 || session.columns() < 80) {
+    return ::testing::AssertionFailure() << "no grid on a terminal of " << session.columns()
+                                         << "x" << session.rows();
+  }
+  return rowsMatch([&](int row) { return shownGridRow(session, row); }, 25, expected);
 }
 
 ::testing::AssertionResult screenShows(const PtySession& session, const ScreenRows& expected) {

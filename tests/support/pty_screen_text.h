@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/screen_text.h"
 
@@ -17,5 +18,10 @@ ShownRow shownRow(const PtySession& session, int row);
 // comparison of that moment.
 ::testing::AssertionResult waitForScreen(PtySession& session, const ScreenRows& expected,
                                          std::chrono::milliseconds deadline = PtySession::defaultDeadline);
+
+// The program's grid where the terminal shows it (centred on a larger terminal): its row 1-25,
+// columns 1-80 counted from the grid's origin.
+ShownRow shownGridRow(const PtySession& session, int row);
+::testing::AssertionResult gridShows(const PtySession& session, const ScreenRows& expected);
 
 }  // namespace testing_support

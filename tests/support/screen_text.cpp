@@ -52,6 +52,13 @@ ShownRow trimmed(ShownRow row) {
   return row;
 }
 
+ScreenRows withMarks(ScreenRows rows, const std::function<char(char)>& mapper) {
+  for (ShownRow& row : rows) {
+    for (char& mark : row.marks) mark = mark == ' ' ? ' ' : mapper(mark);
+  }
+  return rows;
+}
+
 std::string pasteForm(const ShownRow& row) {
   std::ostringstream out;
   out << "{" << row.row << ", " << literal(row.text) << ",\n     " << literal(row.marks) << "},";

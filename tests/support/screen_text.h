@@ -32,6 +32,9 @@ char colourMark(int foreground, bool blink);
 std::string paint(const std::string& text, char mark);
 // Text and marks with the trailing blanks cut.
 ShownRow trimmed(ShownRow row);
+// The rows with every colour mark put through `mapper` (blanks stay blank): the same screen as a
+// terminal shows it that has fewer colours, or none ('?').
+ScreenRows withMarks(ScreenRows rows, const std::function<char(char)>& mapper);
 // The row as a line of C++ to paste into a ScreenRows expectation.
 std::string pasteForm(const ShownRow& row);
 

@@ -11,31 +11,25 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/expected_rows.h"
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/pty_screen_text.h"
 
 namespace terminal_state {
 
+using testing_support::gridOrigin;
 using testing_support::PtySession;
 
-// The grid's top-left cell on a terminal of that size, counted from 1.
-struct Origin {
-  int row = 1;
-  int column = 1;
-};
-inline Origin gridOrigin(const PtySession& session) {
-  return {(session.rows() - 25) / 2 + 1, (session.columns() - 80) / 2 + 1};
-}
-
-// The home screen's fixed texts and a clock, at the grid's place, and nothing outside the grid.
+// The whole home screen at the grid's place (its date row holding a clock), and nothing outside
+// the grid.
 inline bool homeScreenShown(const PtySession& session) {
   if (session.rows() < 25 || session.columns() < 80) return false;
-  const Origin o = gridOrigin(session);
-  const std::string clockStart = session.text(o.row + 3, o.column + 57, 1);
-  if (session.text(o.row + 2, o.column + 25, 24) != "Orvelind Capitols/States" ||
-      session.text(o.row + 21, o.column + 59, 9) != "F9 > Quit" || clockStart < "1" ||
-      clockStart > "9") {
+  if (!testing_support::clockSecondOfHalfDay(testing_support::shownClockField(session)) ||
+      !testing_support::gridShows(session, testing_support::homeScreenRows())) {
     return false;
   }
+  const testing_support::GridOrigin o = gridOrigin(session);
   for (int row = 1; row <= session.rows(); ++row) {
     for (int column = 1; column <= session.columns(); ++column) {
       const bool inGrid =
@@ -83,7 +77,9 @@ inline std::string modeDifferences(const termios& before, const termios& after) 
 
 // Waits for the home screen and checks that the program holds the terminal as a full screen.
 inline void expectHomeScreenInFullScreenMode(PtySession& session) {
-  ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); }))
+      << session.screenDump()
+      << testing_support::gridShows(session, testing_support::homeScreenRows()).message();
   EXPECT_TRUE(session.alternateScreen());
   EXPECT_FALSE(session.cursorVisible());
   EXPECT_TRUE(rawModes(session.lineModes()));

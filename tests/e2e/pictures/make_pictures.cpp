@@ -11,8 +11,9 @@
 #include <functional>
 #include <string>
 
-#include "tests/support/screen_picture.h"
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/screen_picture.h"
 
 namespace {
 
@@ -90,13 +91,7 @@ void quizQuestion(const std::string& program, const std::string& folder) {
   PtySession session(optionsFor(program));
   waitFor(session, "home screen", [&] { return rowHas(session, 22, "F9 > Quit"); });
   session.sendKeys(f4);
-  waitFor(session, "question", [&] {
-    for (int row = 9; row <= 11; ++row) {
-      const std::string label = std::to_string(row - 8) + " > ";
-      if (session.text(row, 45, 4) != label || session.text(row, 49, 1) == " ") return false;
-    }
-    return session.rowText(8) != std::string(80, ' ');
-  });
+  waitFor(session, "question", [&] { return testing_support::quizQuestionShown(session); });
   // Any key but 4 shows the answer at once: the right state blinks.
   session.sendKeys("1");
   waitFor(session, "answer", [&] {
