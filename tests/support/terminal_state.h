@@ -53,19 +53,20 @@ inline bool rawModes(const termios& modes) {
 
 // What differs between two sets of line modes, as stty would name the groups; empty if none.
 inline std::string modeDifferences(const termios& before, const termios& after) {
+  const struct {
+    const char* name;
+    tcflag_t termios::*flags;
+  } groups[] = {{"input flags", &termios::c_iflag},
+                {"output flags", &termios::c_oflag},
+                {"control flags", &termios::c_cflag},
+                {"local flags", &termios::c_lflag}};
   std::ostringstream out;
-  if (before.c_iflag != after.c_iflag)
-    out << "input flags " << std::hex << before.c_iflag << " -> " << after.c_iflag << std::dec
-        << "; ";
-  if (before.c_oflag != after.c_oflag)
-    out << "output flags " << std::hex << before.c_oflag << " -> " << after.c_oflag << std::dec
-        << "; ";
-  if (before.c_cflag != after.c_cflag)
-    out << "control flags " << std::hex << before.c_cflag << " -> " << after.c_cflag << std::dec
-        << "; ";
-  if (before.c_lflag != after.c_lflag)
-    out << "local flags " << std::hex << before.c_lflag << " -> " << after.c_lflag << std::dec
-        << "; ";
+  for (const auto& group : groups) {
+    if (before.*group.flags != after.*group.flags) {
+      out << group.name << " " << std::hex << before.*group.flags << " -> " << after.*group.flags
+          << std::dec << "; ";
+    }
+  }
   for (std::size_t i = 0; i < NCCS; ++i) {
     if (before.c_cc[i] != after.c_cc[i]) out << "control character " << i << "; ";
   }
