@@ -20,12 +20,12 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::programOptions;
-using testing_support::PtySession;
 using terminal_state::expectEndedWithTerminalAsFound;
 using terminal_state::expectHomeScreenInFullScreenMode;
 using terminal_state::homeScreenShown;
 using terminal_state::rowContaining;
+using testing_support::programOptions;
+using testing_support::PtySession;
 
 struct QuitKey {
   const char* name;
@@ -61,8 +61,8 @@ TEST(BreakKeyE2e, ShowsBreakThenEndsOnTheNextKey) {
     breakRow = rowContaining(session, "*Break*");
     return breakRow && *breakRow < session.rows() &&
            testing_support::screenShows(
-               session, {testing_support::textOnly(*breakRow + 1,
-                                                   "Press any key to return to system")});
+               session,
+               {testing_support::textOnly(*breakRow + 1, "Press any key to return to system")});
   })) << session.screenDump();
   EXPECT_TRUE(session.running()) << "the prompt waits for a key";
 
@@ -79,8 +79,7 @@ TEST(AltXE2e, LeavesTheProgramRunningAndEscStillEndsIt) {
   // A tick of the clock after the keys shows the home loop still running.
   ASSERT_TRUE(session.waitUntil(
       [&] {
-        return testing_support::shownClockField(session) != clockBefore &&
-               homeScreenShown(session);
+        return testing_support::shownClockField(session) != clockBefore && homeScreenShown(session);
       },
       2500ms))
       << session.screenDump();

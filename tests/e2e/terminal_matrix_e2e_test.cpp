@@ -192,13 +192,15 @@ TEST_P(TerminalMatrixE2e, EveryScreenAndEveryKey) {
   // The quiz, left by 4 at its first question.
   session.sendKeys(f4);
   ASSERT_TRUE(waitForScreen(session, quizPrompt()));
-  ASSERT_TRUE(session.waitUntil([&] { return testing_support::quizQuestionShown(session); })) << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return testing_support::quizQuestionShown(session); }))
+      << session.screenDump();
   session.sendKeys("4");
   ASSERT_NO_FATAL_FAILURE(expectHomeScreen(session)) << "4 leaves the quiz";
 
   // Again, and a digit shows the answer at once: one option marked, in light green.
   session.sendKeys(f4);
-  ASSERT_TRUE(session.waitUntil([&] { return testing_support::quizQuestionShown(session); })) << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return testing_support::quizQuestionShown(session); }))
+      << session.screenDump();
   EXPECT_EQ(answerRow(session), 0) << "marked before the answer\n" << session.screenDump();
   session.sendKeys("2");
   int row = 0;

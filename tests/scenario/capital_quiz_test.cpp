@@ -68,7 +68,9 @@ ScreenRows noonQuestion() {
 const ScreenRows homeScreen = {ts::creditRow(), ts::menuRow(22)};
 
 // The session of the tables below: F4 pressed on the home screen.
-void pressF4(testing_support::VirtualTerminal& terminal) { terminal.wait(f4At).press(keys::f(4)); }
+void pressF4(testing_support::VirtualTerminal& terminal) {
+  terminal.wait(f4At).press(keys::f(4));
+}
 
 // A wait that runs the script to that many seconds after F4 went down.
 std::function<void(testing_support::VirtualTerminal&)> runTo(double secondsAfterF4) {
@@ -102,7 +104,8 @@ TEST(CapitalQuiz, WithoutKeysTheAnswerBlinksAfterFiveSecondsForTenMore) {
   // next question wipes rows 8-11 first: draws 28/26/5/2 are followed by 3, 14, 12 and 1.
   testing_support::expectMoments(
       noon, pressF4,
-      {{"after the first wait", runTo(secondsAtTick(f4Tick + 91) - f4At + 0.01),
+      {{"after the first wait",
+        runTo(secondsAtTick(f4Tick + 91) - f4At + 0.01),
         {option(2, "Montana", 'A')}},
        {"just before the third wait ends",
         runTo(secondsAtTick(f4Tick + questionTicks) - f4At - 0.01),
@@ -128,11 +131,11 @@ TEST(CapitalQuiz, AFourPressedWhileTheAnswerBlinksEndsTheQuizOneQuestionLater) {
       terminal.wait(1).press(keys::ch('x')).wait(1).press(keys::ch('4')).wait(then);
     };
   };
-  testing_support::expectMoments(
-      noon, pressF4,
-      {{"during the second question's wait", xThenFour(9.9),
-        {capital("Phoenix", 34), option(1, "Arizona")}},
-       {"after it", xThenFour(10.5), homeScreen}});
+  testing_support::expectMoments(noon, pressF4,
+                                 {{"during the second question's wait",
+                                   xThenFour(9.9),
+                                   {capital("Phoenix", 34), option(1, "Arizona")}},
+                                  {"after it", xThenFour(10.5), homeScreen}});
 }
 
 TEST(CapitalQuiz, OnlyTheTextFourEndsTheQuiz) {
@@ -149,10 +152,10 @@ TEST(CapitalQuiz, OnlyTheTextFourEndsTheQuiz) {
 TEST(CapitalQuiz, FiftyQuestionsThenTheHomeScreen) {
   // Seeded at 10:00:21 the quiz draws fifty questions without a repeated record.
   const double end = secondsAtTick(f4Tick + 50 * questionTicks) - f4At;
-  testing_support::expectMoments({2026, 12, 22, 10, 0, 21, 0}, pressF4,
-                                 {{"just before the fiftieth question ends", runTo(end - 0.05),
-                                   {prompt}},
-                                  {"just after it", runTo(end + 0.05), homeScreen}});
+  testing_support::expectMoments(
+      {2026, 12, 22, 10, 0, 21, 0}, pressF4,
+      {{"just before the fiftieth question ends", runTo(end - 0.05), {prompt}},
+       {"just after it", runTo(end + 0.05), homeScreen}});
 }
 
 TEST(CapitalQuiz, ARepeatedRecordStartsTheQuizOverAndCountsFromOne) {
@@ -162,13 +165,16 @@ TEST(CapitalQuiz, ARepeatedRecordStartsTheQuizOverAndCountsFromOne) {
   // 33, 47 and option 1.
   testing_support::expectMoments(
       {2026, 12, 22, 10, 0, 33, 0}, pressF4,
-      {{"the first question", runTo(1),
+      {{"the first question",
+        runTo(1),
         {capital("Annapolis", 34), option(1, "Missouri"), option(2, "Maryland"),
          option(3, "Massachusetts")}},
-       {"the quiz drawn anew", runTo(secondsAtTick(f4Tick + questionTicks) - f4At + 0.01),
+       {"the quiz drawn anew",
+        runTo(secondsAtTick(f4Tick + questionTicks) - f4At + 0.01),
         {ts::titleRow(), quizDateRow("10:00 AM"), capital("Boston", 35), option(1, "Massachusetts"),
          option(2, "North Carolina"), option(3, "Washington"), prompt}},
-       {"after fifty questions", runTo(secondsAtTick(f4Tick + 50 * questionTicks) - f4At + 0.05),
+       {"after fifty questions",
+        runTo(secondsAtTick(f4Tick + 50 * questionTicks) - f4At + 0.05),
         {prompt}},
        {"after fifty-one", runTo(secondsAtTick(f4Tick + 51 * questionTicks) - f4At + 0.05),
         homeScreen}});

@@ -169,7 +169,8 @@ TEST(ClockOutOfRange, CrossingInto2079TheFatalReportAndStatus255) {
   ProgramRun run({2078, 12, 31, 23, 59, 55, 0});
   run.terminal.wait(2);
   ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), {homeDateRow("December 31, 2078  Saturday", "11:59:56 PM")}));
+  EXPECT_TRUE(
+      screenShows(run.shown(), {homeDateRow("December 31, 2078  Saturday", "11:59:56 PM")}));
 
   ProgramRun crossing({2078, 12, 31, 23, 59, 55, 0});
   crossing.terminal.wait(6).press(keys::ch('k')).wait(1);

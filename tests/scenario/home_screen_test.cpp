@@ -173,9 +173,9 @@ TEST(Failures, ClockOutsideTheCalendarIsAFatalErrorWithStatus255) {
   EXPECT_EQ(outcome->status, 255);
   EXPECT_NE(outcome->fatalMessage.find("Illegal function call"), std::string::npos);
   // The date was to start at row 4, column 3: the report starts on the next line.
-  EXPECT_TRUE(screenShows(run.shown(), {textOnly(5, "Illegal function call in now"),
-                                         ts::blankRow(6),
-                                         textOnly(7, "Press any key to return to system")}));
+  EXPECT_TRUE(
+      screenShows(run.shown(), {textOnly(5, "Illegal function call in now"), ts::blankRow(6),
+                                textOnly(7, "Press any key to return to system")}));
 }
 
 }  // namespace

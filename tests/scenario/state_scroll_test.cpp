@@ -23,8 +23,8 @@ using testing_support::Moment;
 using testing_support::paint;
 using testing_support::ProgramRun;
 using testing_support::recordRow;
-using testing_support::screenShows;
 using testing_support::ScreenRows;
+using testing_support::screenShows;
 using testing_support::ShownRow;
 namespace keys = testing_support::keys;
 namespace ts = testing_support;
@@ -49,7 +49,9 @@ const std::vector<std::pair<std::string, std::string>> firstRecords = {
     {"Arkansas", "Little Rock"}, {"California", "Sacramento"}};
 
 // The session of every table below: F2 pressed on the home screen.
-void pressF2(testing_support::VirtualTerminal& terminal) { terminal.wait(f2At).press(keys::f(2)); }
+void pressF2(testing_support::VirtualTerminal& terminal) {
+  terminal.wait(f2At).press(keys::f(2));
+}
 
 // The header as the list draws it: the title and the date, no clock.
 ScreenRows header() {
@@ -78,8 +80,8 @@ TEST(StateScroll, ListsEveryRecordOnePerWaitAndEndsWithTheLastFourteen) {
       {"Wisconsin", "Madison"},     {"Wyoming", "Cheyenne"}};
   ScreenRows ended = header();
   for (std::size_t i = 0; i < lastFourteen.size(); ++i) {
-    ended.push_back(recordRow(7 + static_cast<int>(i), lastFourteen[i].first,
-                              lastFourteen[i].second));
+    ended.push_back(
+        recordRow(7 + static_cast<int>(i), lastFourteen[i].first, lastFourteen[i].second));
   }
   ended = joined(ended, {ts::blankRow(21), continuePrompt, ts::blankRow(23), ts::blankRow(24),
                          ts::blankRow(25)});
@@ -193,10 +195,13 @@ TEST(StateScroll, ACTypedDuringTheListRestartsAtTheFirstKeyOfTheContinuePhase) {
   // at a new key, and the read then takes the c, whatever that new key is.
   testing_support::expectMoments(
       morning, pressF2,
-      {{"no key after them", [](auto& terminal) { terminal.wait(2.5).type("sc").wait(3); },
+      {{"no key after them",
+        [](auto& terminal) { terminal.wait(2.5).type("sc").wait(3); },
         {continuePrompt}},
        {"a z after them",
-        [](auto& terminal) { terminal.wait(2.5).type("sc").wait(3).press(keys::ch('z')).wait(0.5); },
+        [](auto& terminal) {
+          terminal.wait(2.5).type("sc").wait(3).press(keys::ch('z')).wait(0.5);
+        },
         {ts::creditRow(), ts::menuRow(22)}}});
 }
 

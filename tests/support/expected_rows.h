@@ -57,7 +57,9 @@ inline ShownRow recordRow(int row, const std::string& state, const std::string& 
 inline ShownRow blankRow(int row) { return {row, "", ""}; }
 
 // A row whose text is checked and whose colours are not.
-inline ShownRow textOnly(int row, const std::string& text) { return {row, text, ""}; }
+inline ShownRow textOnly(int row, const std::string& text) {
+  return {row, text, ""};
+}
 
 inline ScreenRows blankRows(int first, int last) {
   ScreenRows rows;

@@ -47,8 +47,8 @@ ShownRow shownGridRow(const PtySession& session, int row) {
 
 ::testing::AssertionResult gridShows(const PtySession& session, const ScreenRows& expected) {
   if (session.rows() < 25 || session.columns() < 80) {
-    return ::testing::AssertionFailure() << "no grid on a terminal of " << session.columns()
-                                         << "x" << session.rows();
+    return ::testing::AssertionFailure()
+           << "no grid on a terminal of " << session.columns() << "x" << session.rows();
   }
   return rowsMatch([&](int row) { return shownGridRow(session, row); }, 25, expected);
 }
