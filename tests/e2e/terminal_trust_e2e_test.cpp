@@ -177,8 +177,9 @@ TEST(TerminalSizeE2e, ASmallTerminalShowsANoticeInWholeWordsUntilTheGridFits) {
   PtySession session(options);
   ASSERT_TRUE(session.waitUntil([&] { return session.rowText(1).starts_with("Please"); }))
       << session.screenDump();
-  EXPECT_EQ(session.rowText(1), "Please enlarge to 80x25.      ");
-  for (int row = 2; row <= 10; ++row) EXPECT_EQ(session.rowText(row), std::string(30, ' '));
+  EXPECT_TRUE(testing_support::screenShows(
+      session, testing_support::joined({testing_support::textOnly(1, "Please enlarge to 80x25.")},
+                                       testing_support::blankRows(2, 10))));
 
   session.resize(30, 100);  // larger: the grid, centred
   ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
