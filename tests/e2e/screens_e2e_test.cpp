@@ -79,8 +79,11 @@ TEST(ScreensE2e, QuizShowsTheAnswerBlinkingAndFourGoesHome) {
 
   // F4 inside the quiz only ends a wait and leaves nothing to read: it ends the first blinking
   // wait, the second runs its five seconds, and the 4 typed at the next question is its answer.
+  // The second wait is five seconds of its own, so the deadline leaves room beyond it.
   session.sendKeys(f4);
-  ASSERT_TRUE(session.waitUntil([&] { return blinkingOption(session) == 0; })) << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return blinkingOption(session) == 0; },
+                                std::chrono::seconds(10)))
+      << session.screenDump();
   session.sendKeys("4");
   EXPECT_TRUE(session.waitUntil([&] { return onHomeScreen(session); })) << session.screenDump();
   session.sendKeys("\x1b[20~");  // F9
