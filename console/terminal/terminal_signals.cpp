@@ -1,6 +1,6 @@
 // Signal recording. The handlers below are async-signal-safe: they use write(), tcsetattr(),
-// signal() and raise() only, and read nothing but the values in `shared`, which are set before any
-// handler that reads them is installed.
+// tcgetpgrp(), getpgrp(), signal() and raise() only, and read nothing but the values in `shared`,
+// which are set before any handler that reads them is installed.
 
 #include "console/terminal/terminal_signals.h"
 
@@ -24,6 +24,8 @@ struct Shared {
   std::size_t resetLength = 0;
   termios original{};
   volatile std::sig_atomic_t haveOriginal = 0;
+  volatile std::sig_atomic_t taken = 0;      // the terminal is in the program's modes
+  volatile std::sig_atomic_t continues = 0;  // SIGCONTs seen, so a stop can tell it happened
 };
 Shared shared;
 
@@ -35,8 +37,8 @@ Shared shared;
 // TerminalSignalled; so are the real-time signals, SIGRTMIN to SIGRTMAX.
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int endingSignals[] = {
-    SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-    SIGPROF, SIGXCPU, SIGXFSZ,   SIGPIPE,
+    SIGTERM,   SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
 #ifdef SIGPWR
     SIGPWR,
 #endif
@@ -56,6 +58,7 @@ std::vector<int> allEndingSignals() {
 
 void recordSignal(int signo) {
   const int savedErrno = errno;
+  if (signo == SIGCONT) shared.continues = shared.continues + 1;
   const auto byte = static_cast<unsigned char>(signo);
   if (shared.pipeWrite >= 0) {
     if (write(shared.pipeWrite, &byte, 1) < 0) {
@@ -66,17 +69,24 @@ void recordSignal(int signo) {
 }
 
 void resetOnCrash(int signo) {
-  if (shared.resetLength > 0) {
-    if (write(STDOUT_FILENO, shared.reset.data(), shared.resetLength) < 0) {
-      // The terminal is gone; the modes below are still worth putting back.
+  if (shared.taken && inTerminalForeground(STDIN_FILENO)) {
+    if (shared.resetLength > 0) {
+      if (write(STDOUT_FILENO, shared.reset.data(), shared.resetLength) < 0) {
+        // The terminal is gone; the modes below are still worth putting back.
+      }
     }
+    if (shared.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &shared.original);
   }
-  if (shared.haveOriginal) tcsetattr(STDIN_FILENO, TCSANOW, &shared.original);
   std::signal(signo, SIG_DFL);
   std::raise(signo);
 }
 
 }  // namespace
+
+bool inTerminalForeground(int fd) {
+  const pid_t foreground = tcgetpgrp(fd);
+  return foreground < 0 || foreground == getpgrp();
+}
 
 bool TerminalSignals::open() {
   std::array<int, 2> fds{-1, -1};
@@ -98,7 +108,9 @@ void TerminalSignals::setAction(int signo, void (*handler)(int), int flags) {
   action.sa_flags = flags;
   struct sigaction old {};
   sigaction(signo, &action, &old);
-  saved_.push_back({signo, old});
+  const bool savedBefore = std::any_of(saved_.begin(), saved_.end(),
+                                       [signo](const SavedAction& s) { return s.signo == signo; });
+  if (!savedBefore) saved_.push_back({signo, old});
 }
 
 void TerminalSignals::install() {
@@ -107,17 +119,31 @@ void TerminalSignals::install() {
     sigaction(signo, nullptr, &old);
     // A signal the program was started with ignored (nohup, a background job) stays ignored.
     if (signo != SIGTERM && old.sa_handler == SIG_IGN) continue;
-    setAction(signo, recordSignal, SA_RESTART);
+    recorded_.push_back(signo);
   }
   struct sigaction oldStop {};
   sigaction(SIGTSTP, nullptr, &oldStop);
   // Without job control nobody could continue a stopped program.
   suspendAllowed_ = oldStop.sa_handler != SIG_IGN;
-  if (suspendAllowed_) setAction(SIGTSTP, recordSignal, SA_RESTART);
+  if (suspendAllowed_) recorded_.push_back(SIGTSTP);
   // However the program was stopped (Ctrl+Z, SIGSTOP, SIGTTIN, SIGTTOU), it learns of its return
   // by SIGCONT; the shell may have changed the terminal meanwhile.
   setAction(SIGCONT, recordSignal, SA_RESTART);
   setAction(SIGWINCH, recordSignal, SA_RESTART);
+  // Not set up yet: the terminal is still the user's.
+  terminalGivenBack();
+}
+
+void TerminalSignals::terminalTaken() {
+  for (const int signo : recorded_) setAction(signo, recordSignal, SA_RESTART);
+  shared.taken = 1;
+}
+
+// The default action, not the one found: a SIGTERM found ignored ends the program here too, as
+// it does while the terminal is taken.
+void TerminalSignals::terminalGivenBack() {
+  shared.taken = 0;
+  for (const int signo : recorded_) setAction(signo, SIG_DFL, 0);
 }
 
 void TerminalSignals::setResetBytes(std::string_view bytes) {
@@ -137,10 +163,12 @@ void TerminalSignals::installCrashHandlers() {
 
 void TerminalSignals::uninstall() {
   shared.pipeWrite = -1;
+  shared.taken = 0;
   for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
     sigaction(it->signo, &it->action, nullptr);
   }
   saved_.clear();
+  recorded_.clear();
   shared.resetLength = 0;
   for (int* fd : {&pipeRead_, &pipeWrite_}) {
     if (*fd >= 0) close(*fd);
@@ -170,15 +198,12 @@ TerminalSignals::Drained TerminalSignals::drain() {
   return drained;
 }
 
-void TerminalSignals::stopProcess() {
-  std::signal(SIGTSTP, SIG_DFL);
-  std::raise(SIGTSTP);
-  // Continued.
-  struct sigaction action {};
-  action.sa_handler = recordSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &action, nullptr);
+bool TerminalSignals::stopGroup(int signo) {
+  const std::sig_atomic_t before = shared.continues;
+  // A signal for the caller's own process group reaches the caller before kill returns, so the
+  // stop, and the SIGCONT handler after it, have happened once it does.
+  kill(0, signo);
+  return shared.continues != before;
 }
 
 }  // namespace console

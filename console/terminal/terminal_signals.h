@@ -4,7 +4,8 @@
 // on the program's thread, where the real work (a redraw, a suspension, the end) is done.
 //
 // Crash signals are the exception: nothing runs after them, so their handler writes the reset
-// bytes captured at start-up, puts the terminal's original modes back and re-raises.
+// bytes captured at start-up, puts the terminal's original modes back and re-raises; it leaves
+// alone a terminal that is not in the program's modes or whose foreground is another job's.
 //
 // There is one terminal per process, so there is one TerminalSignals; the few values the handlers
 // read live in this file's static storage and are set before the handlers are installed.
@@ -24,6 +25,11 @@ struct TerminalSignalled {
   int signal;
 };
 
+// Whether the terminal on fd may be touched: its foreground process group is the program's, or
+// it is not the program's controlling terminal, where no job control applies. Async-signal-safe.
+// A job in the background that sets modes is stopped by SIGTTOU, and one that writes may be.
+bool inTerminalForeground(int fd);
+
 class TerminalSignals {
  public:
   // Opens the wake-up pipe; false when no pipe could be had (then nothing is installed).
@@ -31,13 +37,20 @@ class TerminalSignals {
   // The read end, to wait on beside the terminal's input.
   int fd() const { return pipeRead_; }
 
-  // The ending signals, job control and resizes, recorded from here on. The terminal is set up
-  // after this, so a signal that comes meanwhile waits in the pipe for the first waitForKeys.
+  // Continuations and resizes recorded from here on; the ending signals and SIGTSTP at their
+  // default action until the terminal is taken.
   void install();
   // What a crash handler writes and the modes it puts back. The bytes are cut to what fits.
   void setResetBytes(std::string_view bytes);
   void setOriginalModes(const termios& modes);
   void installCrashHandlers();
+
+  // While the terminal is in the program's modes the ending signals and SIGTSTP are recorded, so
+  // the terminal is given back before the program stops or ends. While it is in the user's own
+  // (before it is set up, while suspended) they act at once, as for any other job: the kernel
+  // ends even a stopped process for a signal whose action is the default, and only then.
+  void terminalTaken();
+  void terminalGivenBack();
 
   // Every handler put back as it was found, in reverse order, and the pipe closed.
   void uninstall();
@@ -47,15 +60,19 @@ class TerminalSignals {
     bool resized = false;
     bool stopRequested = false;
     bool continued = false;  // after a stop of any kind
-    int ending = 0;  // the first ending signal, 0 for none
+    int ending = 0;          // the first ending signal, 0 for none
   };
   Drained drain();
 
   // Whether a stop can be continued: not when the program was started with SIGTSTP ignored
   // (no job control).
   bool suspendAllowed() const { return suspendAllowed_; }
-  // Stops the process as SIGTSTP does by default; returns once it is continued.
-  void stopProcess();
+  // Stops the program's whole process group by that stop signal (SIGTSTP, SIGTTOU) at its default
+  // action, as the terminal itself would: a wrapper that waits for the program stops with it, so
+  // the shell takes the terminal back. Returns once continued: true, or false at once when the
+  // stop could not happen (the signal ignored or blocked, or a group that no shell could
+  // continue, which the kernel never stops).
+  bool stopGroup(int signo);
 
  private:
   void setAction(int signo, void (*handler)(int), int flags);
@@ -64,7 +81,8 @@ class TerminalSignals {
     int signo;
     struct sigaction action;
   };
-  std::vector<SavedAction> saved_;
+  std::vector<SavedAction> saved_;  // as found, in the order they were first changed
+  std::vector<int> recorded_;       // the signals recorded only while the terminal is taken
   int pipeRead_ = -1;
   int pipeWrite_ = -1;
   bool suspendAllowed_ = true;

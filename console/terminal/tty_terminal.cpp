@@ -86,17 +86,26 @@ void TtyTerminal::describe() {
   signals_.setResetBytes(terminfo_.sequence({"sgr0", "cnorm", "rmcup"}));
 }
 
+// Only in the terminal's foreground (see waitForForeground); the ending signals are recorded
+// from here on, so the terminal is given back before the program ends.
 void TtyTerminal::enter() {
+  signals_.terminalTaken();
   modes_.setProgramModes();
   sendToTerminal(enterScreen_);
   entered_ = true;
   redrawPending_ = true;
 }
 
+// A terminal whose foreground is another job's is not touched: the shell that gave it away has
+// put its own modes back, and a background job that set them would be stopped by SIGTTOU on its
+// way out.
 void TtyTerminal::leave() {
-  if (entered_) sendToTerminal(writer_->leave() + leaveScreen_);
+  if (inTerminalForeground(STDIN_FILENO)) {
+    if (entered_) sendToTerminal(writer_->leave() + leaveScreen_);
+    modes_.restoreFound();
+  }
   entered_ = false;
-  modes_.restoreFound();
+  signals_.terminalGivenBack();
 }
 
 void TtyTerminal::redrawAll() {
@@ -131,7 +140,8 @@ void TtyTerminal::readInput(std::vector<KeyPress>& keys) {
 }
 
 // Signals and suspension: every stop, continuation, resize and ending signal is answered in the
-// functions below, and nowhere else is the program stopped.
+// functions below, and nowhere else is the program stopped. Between leave and enter the terminal
+// is the user's: the program waits stopped for it, and an ending signal ends it at once.
 
 void TtyTerminal::handleSignals() {
   bool redraw = false;
@@ -150,25 +160,40 @@ void TtyTerminal::handleSignals() {
     redraw = redraw || drained.continued || drained.resized;
     break;
   }
-  if (reenter && entered_) {
-    // Leaving first: entering the alternate screen again on top of itself would keep the pen and
-    // the hidden cursor as the state to return to at the end.
-    sendToTerminal(writer_->leave() + leaveScreen_);
-    entered_ = false;
+  // Leaving first: entering the alternate screen again on top of itself would keep the pen and
+  // the hidden cursor as the state to return to at the end.
+  if (reenter && entered_) leave();
+  if (!entered_) {
+    // Continued in the background (bg) with no shell left that could stop it until the terminal
+    // is its own: it can never have the terminal again, as when it hangs up.
+    if (!waitForForeground()) throw TerminalSignalled{SIGHUP};
+    enter();
   }
-  if (!entered_) enter();
   if (redraw) {
     adoptTerminalSize();
     redrawAll();
   }
 }
 
-// Stops the program the way the shell expects, with the terminal given back meanwhile; once
-// continued, handleSignals takes the terminal again and draws the whole grid.
+// Stops the program the way the shell expects, with the terminal given back meanwhile and its
+// whole process group stopped, as the terminal's own suspend character would: a wrapper that
+// waits for the program (make, a script) stops too, so the shell prompts again. Once continued,
+// handleSignals takes the terminal again and draws the whole grid.
 void TtyTerminal::suspend() {
   if (!signals_.suspendAllowed()) return;
   leave();
-  signals_.stopProcess();
+  signals_.stopGroup(SIGTSTP);
+}
+
+// A background job waits stopped until the shell gives it the terminal, as the terminal would
+// stop it at its first setting (SIGTTOU, for the whole group); meanwhile the terminal is the
+// user's, so an ending signal ends the program at once. False when it is not the foreground and
+// cannot be stopped to wait.
+bool TtyTerminal::waitForForeground() {
+  while (!inTerminalForeground(STDIN_FILENO)) {
+    if (!signals_.stopGroup(SIGTTOU)) return false;
+  }
+  return true;
 }
 
 // Ctrl+Z read among the keys: the same stop, then the terminal taken back at once.
@@ -182,12 +207,17 @@ TtyTerminal::TtyTerminal(clocks::WallClock& clock)
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) throw TerminalUnavailable(needTerminal);
   adoptMissingUtf8Locale();
 
-  if (modes_.capture()) signals_.setOriginalModes(modes_.found());
   if (!signals_.open()) {
     restored_ = true;
     throw TerminalUnavailable("orvelind cannot set up its terminal: no pipe is available.");
   }
   signals_.install();
+  // The modes found are those the shell gives its foreground job, not its own line editor's.
+  if (!waitForForeground()) {
+    restore();
+    throw TerminalUnavailable("orvelind cannot set up its terminal: another job has it.");
+  }
+  if (modes_.capture()) signals_.setOriginalModes(modes_.found());
   inputNotice_.watch(STDIN_FILENO, signals_.fd());
 
   if (!terminfo_.load(STDOUT_FILENO) || terminfo_.string("cup").empty()) {

@@ -58,6 +58,7 @@ class TtyTerminal final : public Terminal {
   void handleSignals();
   void suspend();
   void suspendByKey();
+  bool waitForForeground();
 
   clocks::WallClock& clock_;
   bool restored_ = false;
