@@ -4,7 +4,7 @@
 BUILD ?= build
 PREFIX ?= /usr/local
 RUN_PACKAGES = cmake ninja-build g++ make pkg-config libncurses-dev
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev groff-base locales
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev groff-base locales bash
 # Warnings are errors in CI.
 CMAKE_FLAGS = -G Ninja $(if $(CI),-DORVELIND_WERROR=ON)
 
