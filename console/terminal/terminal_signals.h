@@ -48,7 +48,7 @@ class TerminalSignals {
   // While the terminal is in the program's modes the ending signals and SIGTSTP are recorded, so
   // the terminal is given back before the program stops or ends. While it is in the user's own
   // (before it is set up, while suspended) they act at once, as for any other job: the kernel
-  // ends even a stopped process for a signal whose action is the default, and only then.
+  // ends a stopped process at once only for a signal whose action is the default.
   void terminalTaken();
   void terminalGivenBack();
 
