@@ -12,7 +12,7 @@ FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
 .PHONY: run test build packages-run packages-test install deb bench sanitize fuzz clang tidy \
-  format format-check clean
+  format format-check clean web web-run web-test
 
 run: packages-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
@@ -23,6 +23,7 @@ test: packages-test
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
 	cmake --build $(BUILD)
 	cd $(BUILD) && ctest --output-on-failure -j4
+	@$(MAKE) --no-print-directory web-test
 
 install: packages-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
@@ -97,6 +98,27 @@ format:
 	@sh tools/ensure-packages $(FORMAT_PACKAGES)
 	$(FORMAT_FILES) | xargs -0 $(CLANG_FORMAT) -i
 
+# The web edition (an extension): one self-contained page, build-web/orvelind.html, by Emscripten.
+# Debian's emscripten needs its optimiser's acorn from /usr/share/nodejs. npm comes with some
+# builds of nodejs; Debian's own is a package of its own.
+WEB_BUILD ?= build-web
+WEB_PACKAGES = cmake ninja-build emscripten nodejs python3
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium $(if $(shell command -v npm),,npm)
+web:
+	@sh tools/ensure-packages $(WEB_PACKAGES)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) -G Ninja >/dev/null
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
+
+web-run: web
+	@echo "The web edition: http://localhost:8000/orvelind.html"
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEB_BUILD)
+
+# The page in headless chromium, driven by puppeteer-core (which downloads no browser).
+web-test: web
+	@sh tools/ensure-packages $(WEB_TEST_PACKAGES)
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test
+
 packages-run:
 	@sh tools/ensure-packages $(RUN_PACKAGES)
 
@@ -105,4 +127,4 @@ packages-test:
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(BUILD)-clang $(BUILD)-tidy \
-	  build-deb
+	  build-deb $(WEB_BUILD)

@@ -1,6 +1,6 @@
 #include "runtime/random.h"
 
-#include <bit>
+#include <cstring>
 
 #include "runtime/rounding.h"
 
@@ -12,7 +12,9 @@ constexpr std::uint32_t increment = 12820163;
 }  // namespace
 
 void RandomGenerator::seedRandom(double seed) {
-  const auto bits = std::bit_cast<std::uint64_t>(seed);
+  // The seed's bytes as an integer (memcpy: the web edition's standard library lacks bit_cast).
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &seed, sizeof bits);
   const auto hi = static_cast<std::uint32_t>(bits >> 48) & 0xFFFFu;
   const auto mid = static_cast<std::uint32_t>(bits >> 32) & 0xFFFFu;
   state_ = (state_ & 0xFFu) | ((hi ^ mid) << 8);

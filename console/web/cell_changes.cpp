@@ -1,0 +1,25 @@
+#include "console/web/cell_changes.h"
+
+#include "console/terminal/cp437.h"
+
+namespace console {
+
+std::vector<CellChange> ShownGrid::takeChanges(Screen& screen) {
+  std::vector<CellChange> changes;
+  const auto& changed = screen.changedRows();
+  for (int row = 0; row < screenRows; ++row) {
+    if (!changed.test(row)) continue;
+    for (int column = 0; column < screenColumns; ++column) {
+      const Cell& cell = screen.cell(row + 1, column + 1);
+      Cell& shown = cells_[row][column];
+      if (cell == shown) continue;
+      shown = cell;
+      changes.push_back({static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column),
+                         cp437ToUnicode(cell.byte), cell.foreground, cell.background, cell.blink});
+    }
+  }
+  screen.clearChangedRows();
+  return changes;
+}
+
+}  // namespace console

@@ -1,0 +1,93 @@
+// The page's side of each call is a function of web/page.js (orvelindPage). A wait suspends the
+// program (Asyncify) until the page's promise is settled; the key-down handler runs meanwhile, as
+// a plain call into the module that only maps the key and keeps it.
+
+#include "console/web/page_terminal.h"
+
+#include <emscripten.h>
+
+#include <utility>
+
+// clang-format off
+EM_JS(void, pageDraw, (const std::uint32_t* words, int count), {
+  orvelindPage.draw(HEAPU32, words >> 2, count);
+});
+
+EM_ASYNC_JS(int, pageWait, (double milliseconds), {
+  return await orvelindPage.wait(milliseconds);
+});
+
+EM_ASYNC_JS(void, pageEnded, (int status), {
+  await orvelindPage.ended(status);
+});
+// clang-format on
+
+namespace console {
+
+namespace {
+
+// The terminal the page's key-downs go to: there is one page, and one terminal on it.
+PageTerminal* keyTarget = nullptr;
+
+// What the page's wait ended by: see orvelindPage.wait.
+constexpr int pageShownAgain = 2;
+
+}  // namespace
+
+PageTerminal::PageTerminal(clocks::WallClock& clock) : clock_(clock) { keyTarget = this; }
+
+PageTerminal::~PageTerminal() {
+  if (keyTarget == this) keyTarget = nullptr;
+}
+
+void PageTerminal::present(Screen& screen) {
+  const std::vector<CellChange> changes = shown_.takeChanges(screen);
+  if (changes.empty()) return;
+  std::vector<std::uint32_t> words;
+  words.reserve(changes.size() * 2);
+  for (const CellChange& change : changes) {
+    words.push_back(std::uint32_t{change.row} * screenColumns + change.column |
+                    std::uint32_t{change.foreground} << 12 | std::uint32_t{change.background} << 16 |
+                    std::uint32_t{change.blink} << 20);
+    words.push_back(static_cast<std::uint32_t>(change.glyph));
+  }
+  pageDraw(words.data(), static_cast<int>(changes.size()));
+}
+
+std::vector<KeyPress> PageTerminal::waitForKeys(std::optional<std::int64_t> deadline) {
+  // A timer may fire a moment before its time; the wait goes on until the deadline has come.
+  while (arrived_.empty()) {
+    double milliseconds = -1;  // no limit
+    if (deadline) {
+      const std::int64_t left = *deadline - clock_.monotonicMicroseconds();
+      if (left <= 0) break;
+      milliseconds = static_cast<double>((left + 999) / 1000);
+    }
+    if (pageWait(milliseconds) == pageShownAgain) break;
+  }
+  return std::exchange(arrived_, {});
+}
+
+PageTerminal::KeyDownTaken PageTerminal::keyDown(const BrowserKey& key) {
+  const auto press = keyPressOfBrowserKey(key);
+  if (press) arrived_.push_back(*press);
+  return {programTakesBrowserKey(key), press.has_value()};
+}
+
+void PageTerminal::awaitNewStart(int status) {
+  pageEnded(status);
+  arrived_.clear();
+}
+
+}  // namespace console
+
+// Called by the page's key-down handler. Bit 0: the program reads the key; bit 1: a key press
+// arrived, so a wait ends.
+extern "C" EMSCRIPTEN_KEEPALIVE int orvelind_key_down(const char* key, const char* code,
+                                                      int modifiers) {
+  if (console::keyTarget == nullptr) return 0;
+  const console::BrowserKey browserKey{key, code, (modifiers & 1) != 0, (modifiers & 2) != 0,
+                                       (modifiers & 4) != 0, (modifiers & 8) != 0};
+  const auto taken = console::keyTarget->keyDown(browserKey);
+  return (taken.byProgram ? 1 : 0) | (taken.arrived ? 2 : 0);
+}

@@ -1,0 +1,132 @@
+// The page around the module: the grid of cells the program draws into, the keyboard, the
+// waits the program's waits become, and the note under the grid when the program has ended.
+// The program's side of each of these is console/web/; this is the only script of the page.
+//
+// A wait of the program is a promise that the first of these ends: a key-down the program
+// reads, the deadline's timer, or the page coming back into view (a hidden tab's timers may have
+// been held back, so the program looks at its clock at once).
+
+var orvelindPage = (function () {
+  'use strict';
+  var rows = 25;
+  var columns = 80;
+  // The blink's period: about twice a second; every blinking cell keeps the same phase.
+  var blinkMilliseconds = 500;
+
+  var screen = document.getElementById('screen');
+  var status = document.getElementById('status');
+  var cells = [];
+  (function buildGrid() {
+    var grid = document.createDocumentFragment();
+    for (var r = 0; r < rows; ++r) {
+      var row = document.createElement('div');
+      row.className = 'row';
+      for (var c = 0; c < columns; ++c) {
+        var cell = document.createElement('span');
+        cell.className = 'f7 b0';
+        cell.textContent = ' ';
+        row.appendChild(cell);
+        cells.push(cell);
+      }
+      grid.appendChild(row);
+    }
+    screen.appendChild(grid);
+  })();
+  screen.focus();
+
+  var wake = null;       // ends the program's current wait
+  var startAgain = null; // ends the wait after the end
+
+  function endWait(why) {
+    if (wake) wake(why);
+  }
+
+  var modifierBits = function (event) {
+    return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+           (event.metaKey ? 8 : 0);
+  };
+
+  window.addEventListener('keydown', function (event) {
+    if (event.isComposing) return;
+    if (startAgain) {
+      // The key that starts the program again is not one of its keys.
+      if (event.key !== 'Shift' && event.key !== 'Control' && event.key !== 'Alt' &&
+          event.key !== 'Meta') {
+        event.preventDefault();
+        startAgain();
+      }
+      return;
+    }
+    if (!Module.calledRun) return;
+    // 1: the program reads the key, so the browser's own action is kept from it;
+    // 2: it is a key-down of the program's keyboard.
+    var taken = Module.ccall('orvelind_key_down', 'number', ['string', 'string', 'number'],
+                             [event.key, event.code, modifierBits(event)]);
+    if (taken & 1) event.preventDefault();
+    if (taken & 2) endWait(1);
+  });
+  window.addEventListener('mousedown', function () {
+    screen.focus();
+    if (startAgain) startAgain();
+  });
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'visible') endWait(2);
+  });
+
+  return {
+    // Changed cells, two words each: place and colours (row * 80 + column, foreground << 12,
+    // background << 16, blink << 20), then the glyph's code point.
+    draw: function (words, first, count) {
+      for (var i = 0; i < count; ++i) {
+        var where = words[first + 2 * i];
+        var cell = cells[where & 0xfff];
+        var blink = (where >> 20) & 1;
+        cell.className = 'f' + ((where >> 12) & 15) + ' b' + ((where >> 16) & 15) +
+                         (blink ? ' blink' : '');
+        if (blink) {
+          cell.style.animationDelay = -(performance.now() % blinkMilliseconds) + 'ms';
+        } else if (cell.style.animationDelay) {
+          cell.style.animationDelay = '';
+        }
+        cell.textContent = String.fromCodePoint(words[first + 2 * i + 1]);
+      }
+    },
+    // The wait's end: 0 the deadline, 1 a key-down, 2 the page shown again.
+    wait: function (milliseconds) {
+      return new Promise(function (resolve) {
+        var timer = milliseconds >= 0 ? setTimeout(function () { finish(0); }, milliseconds) : 0;
+        function finish(why) {
+          clearTimeout(timer);
+          wake = null;
+          resolve(why);
+        }
+        wake = finish;
+      });
+    },
+    // The last screen stays; the note says how the program ended and how to start it again.
+    ended: function (exitStatus) {
+      status.textContent = 'The program has ended with status ' + exitStatus +
+                           '; press a key or click to start it again.';
+      return new Promise(function (resolve) {
+        startAgain = function () {
+          startAgain = null;
+          status.textContent = '';
+          resolve();
+        };
+      });
+    },
+    // The browser's language, and the time 21:05:07 as it writes it there.
+    language: function () {
+      return navigator.language || '';
+    },
+    sampleTime: function () {
+      try {
+        return new Intl.DateTimeFormat(navigator.language || undefined, {
+          hour: 'numeric', minute: '2-digit', second: '2-digit', numberingSystem: 'latn'
+        }).format(new Date(2000, 0, 1, 21, 5, 7));
+      } catch (e) {
+        return '';
+      }
+    },
+  };
+})();
