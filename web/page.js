@@ -46,6 +46,26 @@ var orvelindPage = (function () {
            (event.metaKey ? 8 : 0);
   };
 
+  // The key-press path: the program maps and keeps the key at once, also while it waits. A plain
+  // call (not ccall, which would wait for the suspended program); the names go on the stack.
+  // 1: the program reads the key, so the browser's own action is kept from it; 2: it is a
+  // key-down of the program's keyboard.
+  function keyDown(event) {
+    var stack = stackSave();
+    try {
+      var name = function (text) {
+        var size = lengthBytesUTF8(text) + 1;
+        var where = stackAlloc(size);
+        stringToUTF8(text, where, size);
+        return where;
+      };
+      return Module['_orvelind_key_down'](name(event.key || ''), name(event.code || ''),
+                                          modifierBits(event));
+    } finally {
+      stackRestore(stack);
+    }
+  }
+
   window.addEventListener('keydown', function (event) {
     if (event.isComposing) return;
     if (startAgain) {
@@ -57,11 +77,8 @@ var orvelindPage = (function () {
       }
       return;
     }
-    if (!Module.calledRun) return;
-    // 1: the program reads the key, so the browser's own action is kept from it;
-    // 2: it is a key-down of the program's keyboard.
-    var taken = Module.ccall('orvelind_key_down', 'number', ['string', 'string', 'number'],
-                             [event.key, event.code, modifierBits(event)]);
+    if (!runtimeInitialized) return;
+    var taken = keyDown(event);
     if (taken & 1) event.preventDefault();
     if (taken & 2) endWait(1);
   });
@@ -69,9 +86,12 @@ var orvelindPage = (function () {
     screen.focus();
     if (startAgain) startAgain();
   });
+  // Back in view, or woken from the browser's freeze of a hidden tab: the timers may have been
+  // held back, so the program looks at its clock now.
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'visible') endWait(2);
   });
+  document.addEventListener('resume', function () { endWait(2); });
 
   return {
     // Changed cells, two words each: place and colours (row * 80 + column, foreground << 12,

@@ -1,0 +1,114 @@
+// Debian's chromium, headless, on a fresh profile, with the page of the web edition opened from
+// disk; and what a test reads of the page's grid.
+
+import { accessSync, constants, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+// The page under test: ORVELIND_PAGE, or where make web leaves it.
+export const pagePath = resolve(process.env.ORVELIND_PAGE ??
+                                new URL('../../build-web/orvelind.html', import.meta.url).pathname);
+export const pageUrl = pathToFileURL(pagePath).href;
+export const pageBytes = () => statSync(pagePath).size;
+
+// ORVELIND_CHROMIUM, or the first chromium on PATH.
+export function findChromium() {
+  if (process.env.ORVELIND_CHROMIUM) return process.env.ORVELIND_CHROMIUM;
+  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
+    for (const name of ['chromium', 'chromium-browser']) {
+      const candidate = join(dir, name);
+      try {
+        accessSync(candidate, constants.X_OK);
+        return candidate;
+      } catch {
+        // not here
+      }
+    }
+  }
+  throw new Error('No chromium on PATH; set ORVELIND_CHROMIUM to the browser to use.');
+}
+
+export async function launchBrowser() {
+  const userDataDir = mkdtempSync(join(tmpdir(), 'orvelind-chromium-'));
+  const args = ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+                '--disable-component-update', '--disable-sync'];
+  // Chromium's sandbox refuses to run as root (CI runs as root); anyone else keeps it.
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: findChromium(), headless: true, userDataDir, args,
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(userDataDir, { recursive: true, force: true });
+    },
+  };
+}
+
+// Probes put into the page before its own script runs: every timer that fires, and the time from
+// each key-down to the first change of the grid after it; and orvelindScreen, which reads the
+// grid by the program's rows and columns (counted from 1).
+function installProbes() {
+  window.orvelindScreen = {
+    rows: () => [...document.querySelectorAll('#screen > *')].map((row) => row.textContent),
+    row: (r) => document.querySelector('#screen').children[r - 1].textContent,
+    cell: (r, c) => document.querySelector('#screen').children[r - 1].children[c - 1],
+  };
+  const probe = { timerWakes: 0, keyDownAt: null, latencies: [], prevented: [] };
+  window.orvelindProbe = probe;
+  const realSetTimeout = window.setTimeout.bind(window);
+  window.setTimeout = (callback, ...rest) => realSetTimeout((...args) => {
+    probe.timerWakes += 1;
+    return callback(...args);
+  }, ...rest);
+  window.addEventListener('keydown', () => { probe.keyDownAt = performance.now(); }, true);
+  document.addEventListener('readystatechange', () => {
+    if (document.readyState !== 'interactive') return;
+    new MutationObserver(() => {
+      if (probe.keyDownAt === null) return;
+      probe.latencies.push(performance.now() - probe.keyDownAt);
+      probe.keyDownAt = null;
+    }).observe(document.getElementById('screen'),
+               { subtree: true, childList: true, characterData: true, attributes: true });
+    // After the page's own handler: whether it kept the browser's action from the key.
+    window.addEventListener('keydown', (event) => {
+      probe.prevented.push([event.key, event.defaultPrevented]);
+    });
+  });
+}
+
+export async function openPage(browser, { language, timeZone } = {}) {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.setViewport({ width: 1080, height: 640 });
+  if (timeZone) await page.emulateTimezone(timeZone);
+  if (language) {
+    await page.evaluateOnNewDocument((tag) => {
+      Object.defineProperty(Navigator.prototype, 'language', { get: () => tag });
+    }, language);
+  }
+  await page.evaluateOnNewDocument(installProbes);
+  await page.goto(pageUrl);
+  return { page, errors };
+}
+
+// The grid as text rows (index 0 = row 1).
+export const rowsOf = (page) => page.evaluate(() => window.orvelindScreen.rows());
+
+// Waits until `condition` (run in the page, where orvelindScreen reads the grid) gives a true
+// value, re-checked at every change of the page, and returns that value.
+export async function waitForScreen(page, condition, timeout = 3000, ...args) {
+  const handle = await page.waitForFunction(condition, { polling: 'mutation', timeout }, ...args);
+  return handle.jsonValue();
+}
+
+export const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};

@@ -1,0 +1,393 @@
+// The web edition in headless chromium, the page opened from disk: the home screen with its
+// colours and clock, the list by F2 and each modified F2, s, c, the quiz by F4, 4, an answer
+// shown by a shift-type key and by a digit, the break by Ctrl+C and Ctrl+Break, Esc, and the
+// note under the grid that a key or a click starts the program again. Every step waits for the
+// screen it expects, with a deadline. The run also measures the page's goals and prints them.
+
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { after, before, test } from 'node:test';
+import { setTimeout as delay } from 'node:timers/promises';
+
+import { launchBrowser, median, openPage, pageBytes, pagePath, rowsOf, waitForScreen } from
+    './browser.mjs';
+
+const palette = ['rgb(0, 0, 0)', 'rgb(0, 0, 170)', 'rgb(0, 170, 0)', 'rgb(0, 170, 170)',
+                 'rgb(170, 0, 0)', 'rgb(170, 0, 170)', 'rgb(170, 85, 0)', 'rgb(170, 170, 170)',
+                 'rgb(85, 85, 85)', 'rgb(85, 85, 255)', 'rgb(85, 255, 85)', 'rgb(85, 255, 255)',
+                 'rgb(255, 85, 85)', 'rgb(255, 85, 255)', 'rgb(255, 255, 85)',
+                 'rgb(255, 255, 255)'];
+const black = palette[0];
+const lightGreen = palette[10];
+const yellow = palette[14];
+const white = palette[15];
+const lightMagenta = palette[13];
+
+const recipeAddress = 'https://www.allrecipes.com/recipes/77/drinks/';
+
+let session;
+const goals = {};
+
+before(async () => {
+  session = await launchBrowser();
+});
+
+after(async () => {
+  await session?.close();
+  const figure = (value, unit, digits = 1) =>
+    value === undefined ? 'not measured' : `${value.toFixed(digits)} ${unit}`;
+  console.log([
+    'Web edition goals, measured in this run (headless chromium):',
+    `  page load to the complete home screen  ${figure(goals.loadMilliseconds, 'ms')}  (goal < 300 ms)`,
+    `  key-down to changed grid, median       ${figure(goals.keyMedianMilliseconds, 'ms', 2)}` +
+        `  over ${goals.keyCount ?? 0} keys, slowest ${figure(goals.keyMaxMilliseconds, 'ms', 2)}` +
+        '  (goal < 16 ms)',
+    `  idle main thread (TaskDuration)        ${figure(goals.idleBusyPerSecond, 'ms per s', 3)}` +
+        '  (goal < 1 ms per s)',
+    `  idle timer wakes                       ${figure(goals.idleWakesPerSecond, 'per s', 2)}` +
+        '  (goal 1 per s)',
+    `  file                                   ${figure(goals.fileKilobytes, 'kB')}  (goal < 500 kB)`,
+  ].join('\n'));
+});
+
+// The clock as the home screen shows it on row 4 (12-hour form with suffix, in en-US).
+const clockPattern = /\b(\d{1,2}):(\d{2}):(\d{2}) ([AP]M)\b/;
+
+// Key presses whose grid change is timed; each one must change the grid.
+async function timedKey(page, press) {
+  await page.evaluate(() => { window.orvelindProbe.latencies = []; });
+  await press();
+}
+async function takeLatency(page) {
+  const latencies = await page.evaluate(() => window.orvelindProbe.latencies);
+  if (latencies.length > 0) (goals.latencies ??= []).push(latencies[0]);
+}
+async function withModifier(page, modifier, key) {
+  await page.keyboard.down(modifier);
+  await page.keyboard.press(key);
+  await page.keyboard.up(modifier);
+}
+
+const homeScreen = () => {
+  const s = window.orvelindScreen;
+  return s.row(3).includes('Orvelind Capitols/States') && s.row(7).includes('(by Wendelmoor)') &&
+         /\d:\d\d:\d\d [AP]M/.test(s.row(4)) && /F2 > Scroll +F4 > Quiz +F9 > Quit/.test(s.row(22));
+};
+const listScreen = () => {
+  const s = window.orvelindScreen;
+  return s.row(22).includes('Stop Scrolling With Either ( E ) or ( S )') &&
+         s.rows().some((row) => /Alabama +Montgomery/.test(row));
+};
+const listStopped = () => window.orvelindScreen.row(22).trim() === 'Touch C key to continue';
+const quizQuestion = () => {
+  const s = window.orvelindScreen;
+  return s.row(22).includes('Touch The Number For Correct State') &&
+         s.row(22).includes('Touch 4 To Exit') &&
+         [9, 10, 11].every((r, i) => s.row(r).slice(44).startsWith(`${i + 1} > `)) &&
+         !document.querySelector('#screen .blink');
+};
+// The row (9-11) of the blinking answer, once there is one.
+const answerRow = () => {
+  const s = window.orvelindScreen;
+  return [9, 10, 11].find((r) => s.cell(r, 45).classList.contains('blink') &&
+                                 s.cell(r, 46).classList.contains('blink')) ?? false;
+};
+const ended = () => {
+  const text = document.getElementById('status').textContent;
+  return /ended with status \d+/.test(text) && text;
+};
+
+test('the page is one file under 500 kB that needs no other', () => {
+  const bytes = pageBytes();
+  goals.fileKilobytes = bytes / 1000;
+  assert.ok(bytes < 500_000, `${pagePath} is ${bytes} bytes`);
+  const html = readFileSync(pagePath, 'utf8');
+  // Nothing fetched beside it: no script, style sheet, image or module file by address.
+  assert.doesNotMatch(html, /<(script|link|img)[^>]+(src|href)=/i);
+  assert.doesNotMatch(html, /\.wasm["']/);
+});
+
+test('the palette is the PC text palette exactly', async () => {
+  const { page } = await openPage(session.browser);
+  const colours = await page.evaluate(() => {
+    const probe = document.createElement('span');
+    document.body.appendChild(probe);
+    const result = { foreground: [], background: [] };
+    for (let n = 0; n < 16; ++n) {
+      probe.className = `f${n}`;
+      result.foreground.push(getComputedStyle(probe).color);
+      probe.className = `b${n}`;
+      result.background.push(getComputedStyle(probe).backgroundColor);
+    }
+    probe.remove();
+    return result;
+  });
+  assert.deepEqual(colours.foreground, palette);
+  // Backgrounds are 0-7 (the program's 8-15 show as 0-7 before they reach the page).
+  assert.deepEqual(colours.background.slice(0, 8), palette.slice(0, 8));
+  await page.close();
+});
+
+test('the walk through every screen', async (t) => {
+  // A zone far from UTC, so a clock that ignored the browser's zone would be hours off.
+  const { page, errors } = await openPage(session.browser, { timeZone: 'Pacific/Chatham' });
+
+  await t.test('the home screen at once, in its colours, with the keyboard focus', async () => {
+    goals.loadMilliseconds = await waitForScreen(page, `(${homeScreen})() && performance.now()`,
+                                                 5000);
+    const shape = await page.evaluate(() => [...document.getElementById('screen').children]
+                                                .map((row) => row.children.length));
+    assert.deepEqual(shape, new Array(25).fill(80));
+    const rows = await rowsOf(page);
+    assert.equal(rows[2], `${' '.repeat(25)}Orvelind Capitols/States${' '.repeat(31)}`);
+    assert.ok(rows.every((row) => row.length === 80));
+    const colours = await page.evaluate(() => {
+      const s = window.orvelindScreen;
+      const style = (r, c) => getComputedStyle(s.cell(r, c));
+      const backgrounds = new Set();
+      for (let r = 1; r <= 25; ++r) {
+        for (let c = 1; c <= 80; ++c) backgrounds.add(style(r, c).backgroundColor);
+      }
+      return { title: style(3, 26).color, date: style(4, 3).color, byLine: style(7, 29).color,
+               menu: style(22, 3).color, backgrounds: [...backgrounds],
+               focused: document.activeElement?.id };
+    });
+    assert.deepEqual(colours, { title: white, date: yellow, byLine: lightMagenta, menu: white,
+                                backgrounds: [black], focused: 'screen' });
+    // The browser's clock in the browser's zone: the time shown is the page's own time of day.
+    const [shown, hours, minutes] = await page.evaluate(() => {
+      const now = new Date();
+      return [window.orvelindScreen.row(4), now.getHours(), now.getMinutes()];
+    });
+    const [, h, m, , suffix] = shown.match(clockPattern);
+    const shownMinutes = ((Number(h) % 12) + (suffix === 'PM' ? 12 : 0)) * 60 + Number(m);
+    assert.ok(Math.abs(shownMinutes - (hours * 60 + minutes)) <= 1, `${shown} at ${hours}:${minutes}`);
+  });
+
+  await t.test('the clock turns', async () => {
+    const before = (await rowsOf(page))[3].match(clockPattern)[0];
+    await waitForScreen(page, (old) => {
+      const now = window.orvelindScreen.row(4).match(/\d{1,2}:\d{2}:\d{2} [AP]M/);
+      return now && now[0] !== old;
+    }, 2500, before);
+  });
+
+  await t.test('idle on the home screen: one timer wake a second, the main thread at rest',
+               async () => {
+    // The first drink comes six seconds after the start; the idle home screen is the one after.
+    await waitForScreen(page, (address) => {
+      const s = window.orvelindScreen;
+      return s.row(22).includes(address) && s.row(21).includes('F9 > Quit');
+    }, 9000, recipeAddress);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
+    const sample = async () => {
+      const { metrics } = await cdp.send('Performance.getMetrics');
+      const value = (name) => metrics.find((metric) => metric.name === name).value;
+      const wakes = await page.evaluate(() => window.orvelindProbe.timerWakes);
+      return { at: value('Timestamp'), busy: value('TaskDuration'), wakes };
+    };
+    const clockTurns = 5;
+    const first = await sample();
+    // Measured over whole clock seconds: wait for five more turns of the clock.
+    for (let turn = 0; turn < clockTurns; ++turn) {
+      const shown = await page.evaluate(() => window.orvelindScreen.row(4));
+      await waitForScreen(page, (old) => window.orvelindScreen.row(4) !== old, 2500, shown);
+    }
+    const last = await sample();
+    const seconds = last.at - first.at;
+    goals.idleBusyPerSecond = ((last.busy - first.busy) * 1000) / seconds;
+    goals.idleWakesPerSecond = (last.wakes - first.wakes) / seconds;
+    await cdp.detach();
+    // A wake a second, give or take the edges of the window; never a timer per frame.
+    assert.ok(goals.idleWakesPerSecond < 2, `${goals.idleWakesPerSecond} timer wakes per second`);
+  });
+
+  await t.test('F5 and Ctrl+S are kept from the browser, a Ctrl shortcut is not', async () => {
+    await page.evaluate(() => {
+      window.orvelindProbe.prevented = [];
+      window.orvelindNotReloaded = true;
+    });
+    await page.keyboard.press('F5');
+    await withModifier(page, 'Control', 's');  // pauses the program
+    await page.keyboard.press('x');            // and the next key goes on with it
+    await withModifier(page, 'Control', 'u');
+    const prevented = await page.evaluate(() => window.orvelindProbe.prevented);
+    assert.deepEqual(prevented.filter(([key]) => key !== 'Control'),
+                     [['F5', true], ['s', true], ['x', true], ['u', false]]);
+    assert.equal(await page.evaluate(() => window.orvelindNotReloaded), true);
+    const shown = (await rowsOf(page))[3];
+    await waitForScreen(page, (old) => window.orvelindScreen.row(4) !== old, 2500, shown);
+  });
+
+  await t.test('F2 and each modified F2 open the list; s stops it, c goes home', async () => {
+    const presses = [
+      ['F2', () => page.keyboard.press('F2')],
+      ['Shift+F2', () => withModifier(page, 'Shift', 'F2')],
+      ['Ctrl+F2', () => withModifier(page, 'Control', 'F2')],
+      ['Alt+F2', () => withModifier(page, 'Alt', 'F2')],
+    ];
+    for (const [name, press] of presses) {
+      await timedKey(page, press);
+      await waitForScreen(page, listScreen, 2000).catch(() => assert.fail(`${name}: no list`));
+      await takeLatency(page);
+      await timedKey(page, () => page.keyboard.press('s'));
+      await waitForScreen(page, listStopped, 2000);
+      await takeLatency(page);
+      await timedKey(page, () => page.keyboard.press('c'));
+      await waitForScreen(page, homeScreen, 2000);
+      await takeLatency(page);
+    }
+  });
+
+  await t.test('F4 opens the quiz and 4 goes home', async () => {
+    await timedKey(page, () => page.keyboard.press('F4'));
+    await waitForScreen(page, quizQuestion, 2000);
+    await takeLatency(page);
+    await timedKey(page, () => page.keyboard.press('4'));
+    await waitForScreen(page, homeScreen, 2000);
+    await takeLatency(page);
+  });
+
+  await t.test('a shift-type key ends a wait; a digit shows the answer, which blinks', async () => {
+    await page.keyboard.press('F4');
+    await waitForScreen(page, quizQuestion, 2000);
+    // The question waits five seconds; Shift alone ends the wait, and the answer shows.
+    await timedKey(page, () => page.keyboard.press('Shift'));
+    await waitForScreen(page, answerRow, 1000);
+    await takeLatency(page);
+    // The answer's two waits of five seconds, each ended by a shift-type key: the next question.
+    await page.keyboard.press('Control');
+    await page.keyboard.press('Alt');
+    await waitForScreen(page, quizQuestion, 1500);
+    // A digit ends the next question's wait at once.
+    await timedKey(page, () => page.keyboard.press('3'));
+    const row = await waitForScreen(page, answerRow, 1000);
+    await takeLatency(page);
+    const style = await page.evaluate((r) => {
+      const cells = [...document.getElementById('screen').children[r - 1].children].slice(44);
+      const label = getComputedStyle(cells[0]);
+      return { label: cells.slice(0, 4).map((cell) => cell.textContent).join(''),
+               color: label.color, background: label.backgroundColor,
+               animation: label.animationName, period: label.animationDuration,
+               allBlink: cells.filter((cell) => cell.textContent !== ' ')
+                              .every((cell) => cell.classList.contains('blink')) };
+    }, row);
+    assert.deepEqual(style, { label: `${row - 8} > `, color: lightGreen, background: black,
+                              animation: 'orvelind-blink', period: '0.5s', allBlink: true });
+    // It really blinks: the glyph goes and comes back, while the colours stay.
+    const glyphFill = (wanted) => page.waitForFunction((r, transparent) => {
+      const fill = getComputedStyle(window.orvelindScreen.cell(r, 45)).webkitTextFillColor;
+      return (fill === 'rgba(0, 0, 0, 0)') === transparent;
+    }, { polling: 'raf', timeout: 1500 }, row, wanted);
+    await glyphFill(true);
+    await glyphFill(false);
+  });
+
+  await t.test('Ctrl+C breaks; the page says the program ended and a key starts it again',
+               async () => {
+    await timedKey(page, () => withModifier(page, 'Control', 'c'));
+    await waitForScreen(page, () => {
+      const rows = window.orvelindScreen.rows();
+      const at = rows.findIndex((row) => row.includes('*Break*'));
+      return at >= 0 && rows[at + 1]?.startsWith('Press any key to return to system');
+    }, 2000);
+    await takeLatency(page);
+    assert.equal(await page.$eval('#status', (status) => status.textContent), '');
+    await page.keyboard.press('x');
+    const note = await waitForScreen(page, ended, 2000);
+    assert.equal(note, 'The program has ended with status 0; press a key or click to start it again.');
+    // The last screen stays.
+    assert.ok((await rowsOf(page)).some((row) => row.includes('*Break*')));
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, homeScreen, 2000);
+    assert.equal(await page.$eval('#status', (status) => status.textContent), '');
+  });
+
+  await t.test('Esc ends the program; a click starts it again', async () => {
+    await page.keyboard.press('Escape');
+    await waitForScreen(page, ended, 2000);
+    assert.ok((await rowsOf(page)).every((row) => row.trim() === ''));
+    await page.mouse.click(540, 300);
+    await waitForScreen(page, homeScreen, 2000);
+  });
+
+  await t.test('Ctrl+Break breaks too, and F9 quits', async () => {
+    await withModifier(page, 'Control', 'Pause');
+    await waitForScreen(page, () => window.orvelindScreen.rows().some((r) => r.includes('*Break*')),
+                        2000);
+    await page.keyboard.press('y');
+    await waitForScreen(page, ended, 2000);
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, homeScreen, 2000);
+    await page.keyboard.press('F9');
+    assert.match(await waitForScreen(page, ended, 2000), /status 0;/);
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, homeScreen, 2000);
+  });
+
+  await t.test('a frozen hidden tab shows the right time as soon as it is back', async () => {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Page.setWebLifecycleState', { state: 'frozen' });
+    // Held frozen past the clock's next two seconds: the time to catch up on.
+    await delay(2200);
+    await cdp.send('Page.setWebLifecycleState', { state: 'active' });
+    await waitForScreen(page, () => {
+      const now = new Date();
+      const h = now.getHours() % 12 || 12;
+      const two = (n) => String(n).padStart(2, '0');
+      const text = `${h}:${two(now.getMinutes())}:${two(now.getSeconds())} ` +
+                   `${now.getHours() < 12 ? 'AM' : 'PM'}`;
+      return window.orvelindScreen.row(4).includes(text);
+    }, 300);
+    await cdp.detach();
+  });
+
+  await t.test('the grid keeps its 80x25 shape in any window, centred on black', async () => {
+    for (const [width, height] of [[800, 900], [1600, 500], [1080, 640]]) {
+      await page.setViewport({ width, height });
+      const box = await page.$eval('#screen', (screen) => {
+        const rect = screen.getBoundingClientRect();
+        return { left: rect.left, top: rect.top, width: rect.width, height: rect.height,
+                 page: getComputedStyle(document.body).backgroundColor };
+      });
+      assert.ok(Math.abs(box.width / box.height - 720 / 400) < 0.01, JSON.stringify(box));
+      assert.ok(box.width <= width + 0.5 && box.height <= height + 0.5, JSON.stringify(box));
+      assert.ok(Math.abs(box.left - (width - box.width) / 2) < 1, JSON.stringify(box));
+      assert.ok(Math.abs(box.width - width) < 1 || Math.abs(box.height - (height - 40)) < 1,
+                `the grid fills the window one way: ${JSON.stringify(box)}`);
+      assert.equal(box.page, black);
+    }
+  });
+
+  await t.test('no script error on the way', () => {
+    assert.deepEqual(errors, []);
+  });
+
+  if (goals.latencies?.length) {
+    goals.keyCount = goals.latencies.length;
+    goals.keyMedianMilliseconds = median(goals.latencies);
+    goals.keyMaxMilliseconds = Math.max(...goals.latencies);
+  }
+  if (process.env.ORVELIND_WEB_PICTURE) {
+    await page.keyboard.press('F4');
+    await waitForScreen(page, quizQuestion, 2000);
+    await page.screenshot({ path: process.env.ORVELIND_WEB_PICTURE });
+  }
+  await page.close();
+});
+
+test('the regional time form comes from the browser\'s language', async () => {
+  const cases = [
+    ['en-US', /\b\d{1,2}:\d{2}:\d{2} [AP]M\b/],
+    ['de-DE', /\b\d{1,2}:\d{2}:\d{2}\b(?! [AP]M)/],
+    ['fi-FI', /\b\d{1,2}\.\d{2}\.\d{2}\b/],
+  ];
+  for (const [language, clock] of cases) {
+    const { page } = await openPage(session.browser, { language });
+    await waitForScreen(page, (pattern) => new RegExp(pattern).test(window.orvelindScreen.row(4)),
+                        3000, clock.source)
+        .catch(() => assert.fail(`${language}: no clock like ${clock}`));
+    await page.close();
+  }
+});
