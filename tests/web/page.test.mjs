@@ -23,6 +23,17 @@ const yellow = palette[14];
 const white = palette[15];
 const lightMagenta = palette[13];
 
+// How long the idle page is measured, and what the same browser pays for the least a page can do
+// once a second (one character changed), for comparison.
+const idleWindowMilliseconds = 5000;
+const oneCharacterASecond = `<!doctype html><body style="background:#000;color:#fff">
+  <span id="t">0</span><script>
+    (function tick() {
+      document.getElementById('t').textContent = String(new Date().getSeconds());
+      setTimeout(tick, 1000 - (Date.now() % 1000));
+    })();
+  </script>`;
+
 const recipeAddress = 'https://www.allrecipes.com/recipes/77/drinks/';
 
 let session;
@@ -44,6 +55,7 @@ after(async () => {
         '  (goal < 16 ms)',
     `  idle main thread (TaskDuration)        ${figure(goals.idleBusyPerSecond, 'ms per s', 3)}` +
         '  (goal < 1 ms per s)',
+    `    the same for one character a second    ${figure(goals.floorBusyPerSecond, 'ms per s', 3)}`,
     `  idle timer wakes                       ${figure(goals.idleWakesPerSecond, 'per s', 2)}` +
         '  (goal 1 per s)',
     `  file                                   ${figure(goals.fileKilobytes, 'kB')}  (goal < 500 kB)`,
@@ -187,13 +199,9 @@ test('the walk through every screen', async (t) => {
       const wakes = await page.evaluate(() => window.orvelindProbe.timerWakes);
       return { at: value('Timestamp'), busy: value('TaskDuration'), wakes };
     };
-    const clockTurns = 5;
     const first = await sample();
-    // Measured over whole clock seconds: wait for five more turns of the clock.
-    for (let turn = 0; turn < clockTurns; ++turn) {
-      const shown = await page.evaluate(() => window.orvelindScreen.row(4));
-      await waitForScreen(page, (old) => window.orvelindScreen.row(4) !== old, 2500, shown);
-    }
+    // A measuring window, not a wait for a screen: nothing may poll the page meanwhile.
+    await delay(idleWindowMilliseconds);
     const last = await sample();
     const seconds = last.at - first.at;
     goals.idleBusyPerSecond = ((last.busy - first.busy) * 1000) / seconds;
@@ -201,6 +209,11 @@ test('the walk through every screen', async (t) => {
     await cdp.detach();
     // A wake a second, give or take the edges of the window; never a timer per frame.
     assert.ok(goals.idleWakesPerSecond < 2, `${goals.idleWakesPerSecond} timer wakes per second`);
+    const shown = await page.evaluate(() => window.orvelindScreen.row(4));
+    await waitForScreen(page, (old) => window.orvelindScreen.row(4) !== old, 2500, shown);
+    if (process.env.ORVELIND_WEB_PICTURE) {
+      await page.screenshot({ path: process.env.ORVELIND_WEB_PICTURE });
+    }
   });
 
   await t.test('F5 and Ctrl+S are kept from the browser, a Ctrl shortcut is not', async () => {
@@ -369,11 +382,23 @@ test('the walk through every screen', async (t) => {
     goals.keyMedianMilliseconds = median(goals.latencies);
     goals.keyMaxMilliseconds = Math.max(...goals.latencies);
   }
-  if (process.env.ORVELIND_WEB_PICTURE) {
-    await page.keyboard.press('F4');
-    await waitForScreen(page, quizQuestion, 2000);
-    await page.screenshot({ path: process.env.ORVELIND_WEB_PICTURE });
-  }
+  await page.close();
+});
+
+test('for comparison: the idle cost of a page that changes one character a second', async () => {
+  const page = await session.browser.newPage();
+  await page.setContent(oneCharacterASecond);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const sample = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const value = (name) => metrics.find((metric) => metric.name === name).value;
+    return { at: value('Timestamp'), busy: value('TaskDuration') };
+  };
+  const first = await sample();
+  await delay(idleWindowMilliseconds);
+  const last = await sample();
+  goals.floorBusyPerSecond = ((last.busy - first.busy) * 1000) / (last.at - first.at);
   await page.close();
 });
 
