@@ -8,6 +8,7 @@
 #include "console/text_console.h"
 #include "console/web/page_clock.h"
 #include "console/web/page_terminal.h"
+#include "runtime/random.h"
 
 int main() {
   console::PageClock clock;
@@ -16,11 +17,13 @@ int main() {
     app::Outcome outcome;
     {
       console::TextConsole con(terminal, clock);
-      app::Program program(con, clock, console::readBrowserRegionalSettings());
+      runtime::RandomGenerator random;
+      app::Program program(con, clock, console::readBrowserRegionalSettings(), random);
       outcome = program.run();
     }
     // The report stays on the screen; the browser's console keeps it too.
-    if (!outcome.fatalMessage.empty()) std::fprintf(stderr, "orvelind: %s\n", outcome.fatalMessage.c_str());
+    if (!outcome.fatalMessage.empty())
+      std::fprintf(stderr, "orvelind: %s\n", outcome.fatalMessage.c_str());
     terminal.awaitNewStart(outcome.status);
   }
 }

@@ -73,8 +73,8 @@ std::optional<char> ctrlLetter(const BrowserKey& key) {
 // The PC's Alt key code of the key at that position, for the keys that have one.
 std::optional<std::uint8_t> altScanOfCode(std::string_view code) {
   if (code.size() == 4 && code.starts_with("Key")) {
-    constexpr std::array<std::pair<std::string_view, std::uint8_t>, 3> letterRows = {{
-        {"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}}};
+    constexpr std::array<std::pair<std::string_view, std::uint8_t>, 3> letterRows = {
+        {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}}};
     for (const auto& [row, first] : letterRows) {
       if (const auto at = row.find(code[3]); at != std::string_view::npos) {
         return static_cast<std::uint8_t>(first + at);

@@ -11,7 +11,9 @@ namespace console {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // A number of at most two digits, as a time writes its hour and minute.
 struct DigitRun {

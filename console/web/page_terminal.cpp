@@ -34,7 +34,9 @@ constexpr int pageShownAgain = 2;
 
 }  // namespace
 
-PageTerminal::PageTerminal(clocks::WallClock& clock) : clock_(clock) { keyTarget = this; }
+PageTerminal::PageTerminal(clocks::WallClock& clock) : clock_(clock) {
+  keyTarget = this;
+}
 
 PageTerminal::~PageTerminal() {
   if (keyTarget == this) keyTarget = nullptr;
@@ -47,8 +49,8 @@ void PageTerminal::present(Screen& screen) {
   words.reserve(changes.size() * 2);
   for (const CellChange& change : changes) {
     words.push_back(std::uint32_t{change.row} * screenColumns + change.column |
-                    std::uint32_t{change.foreground} << 12 | std::uint32_t{change.background} << 16 |
-                    std::uint32_t{change.blink} << 20);
+                    std::uint32_t{change.foreground} << 12 |
+                    std::uint32_t{change.background} << 16 | std::uint32_t{change.blink} << 20);
     words.push_back(static_cast<std::uint32_t>(change.glyph));
   }
   pageDraw(words.data(), static_cast<int>(changes.size()));
@@ -86,8 +88,12 @@ void PageTerminal::awaitNewStart(int status) {
 extern "C" EMSCRIPTEN_KEEPALIVE int orvelind_key_down(const char* key, const char* code,
                                                       int modifiers) {
   if (console::keyTarget == nullptr) return 0;
-  const console::BrowserKey browserKey{key, code, (modifiers & 1) != 0, (modifiers & 2) != 0,
-                                       (modifiers & 4) != 0, (modifiers & 8) != 0};
+  const console::BrowserKey browserKey{key,
+                                       code,
+                                       (modifiers & 1) != 0,
+                                       (modifiers & 2) != 0,
+                                       (modifiers & 4) != 0,
+                                       (modifiers & 8) != 0};
   const auto taken = console::keyTarget->keyDown(browserKey);
   return (taken.byProgram ? 1 : 0) | (taken.arrived ? 2 : 0);
 }

@@ -25,7 +25,9 @@ struct Case {
   bool taken;
 };
 
-std::optional<KeyPress> ord(int byte) { return KeyPress::ordinaryKey(static_cast<std::uint8_t>(byte)); }
+std::optional<KeyPress> ord(int byte) {
+  return KeyPress::ordinaryKey(static_cast<std::uint8_t>(byte));
+}
 std::optional<KeyPress> ext(int scanCode) {
   return KeyPress::extendedKey(static_cast<std::uint8_t>(scanCode));
 }
@@ -37,11 +39,16 @@ const std::optional<KeyPress> none = std::nullopt;
 std::string describe(const std::optional<KeyPress>& press) {
   if (!press) return "nothing";
   switch (press->kind) {
-    case KeyPress::Kind::ordinary: return "ord " + std::to_string(press->code);
-    case KeyPress::Kind::extended: return "ext " + std::to_string(press->code);
-    case KeyPress::Kind::shiftType: return "shift-type";
-    case KeyPress::Kind::breakKey: return "break";
-    case KeyPress::Kind::pauseKey: return "pause";
+    case KeyPress::Kind::ordinary:
+      return "ord " + std::to_string(press->code);
+    case KeyPress::Kind::extended:
+      return "ext " + std::to_string(press->code);
+    case KeyPress::Kind::shiftType:
+      return "shift-type";
+    case KeyPress::Kind::breakKey:
+      return "break";
+    case KeyPress::Kind::pauseKey:
+      return "pause";
   }
   return "?";
 }
@@ -99,21 +106,21 @@ TEST(BrowserKey, KeyDownsAsKeyPresses) {
       {"4", "Numpad4", 0, ord('4'), true},
       {" ", "Space", 0, ord(' '), true},
       {"$", "Digit4", shift, ord('$'), true},
-      {"\xc3\xa9", "Digit2", 0, ord(130), true},      // é on a French keyboard
-      {"\xc3\x9f", "Minus", 0, ord(225), true},       // ß
+      {"\xc3\xa9", "Digit2", 0, ord(130), true},          // é on a French keyboard
+      {"\xc3\x9f", "Minus", 0, ord(225), true},           // ß
       {"\xe2\x82\xac", "KeyE", ctrl | alt, none, false},  // € (AltGr): not in the code page
-      {"@", "KeyQ", ctrl | alt, ord('@'), true},       // AltGr+Q on a German keyboard
-      {"\xd1\x8b", "KeyS", 0, none, false},            // a Cyrillic letter
+      {"@", "KeyQ", ctrl | alt, ord('@'), true},          // AltGr+Q on a German keyboard
+      {"\xd1\x8b", "KeyS", 0, none, false},               // a Cyrillic letter
       {"Dead", "BracketLeft", 0, none, false},
       {"Unidentified", "", 0, none, false},
       {"AudioVolumeUp", "AudioVolumeUp", 0, none, false},
-      {"ab", "KeyA", 0, none, false},                  // not one character
-      {"\xc3", "KeyA", 0, none, false},                // broken UTF-8
+      {"ab", "KeyA", 0, none, false},    // not one character
+      {"\xc3", "KeyA", 0, none, false},  // broken UTF-8
       // The break and the pause keys.
       {"c", "KeyC", ctrl, breakKey, true},
       {"C", "KeyC", ctrl | shift, breakKey, true},
-      {"\xd1\x81", "KeyC", ctrl, breakKey, true},      // Ctrl+C on a Cyrillic layout
-      {"Cancel", "Pause", ctrl, breakKey, true},       // Ctrl+Break as browsers name it
+      {"\xd1\x81", "KeyC", ctrl, breakKey, true},  // Ctrl+C on a Cyrillic layout
+      {"Cancel", "Pause", ctrl, breakKey, true},   // Ctrl+Break as browsers name it
       {"Pause", "Pause", ctrl, breakKey, true},
       {"Pause", "Pause", 0, pauseKey, true},
       {"s", "KeyS", ctrl, pauseKey, true},
@@ -125,7 +132,7 @@ TEST(BrowserKey, KeyDownsAsKeyPresses) {
       {"1", "Digit1", ctrl, none, false},
       // Alt with a letter or a digit: the PC's Alt codes, by where the key sits.
       {"x", "KeyX", alt, ext(45), true},
-      {"\xe2\x89\x88", "KeyX", alt, ext(45), true},    // the system's Alt character
+      {"\xe2\x89\x88", "KeyX", alt, ext(45), true},  // the system's Alt character
       {"q", "KeyQ", alt, ext(16), true},
       {"a", "KeyA", alt, ext(30), true},
       {"m", "KeyM", alt, ext(50), true},
@@ -139,8 +146,12 @@ TEST(BrowserKey, KeyDownsAsKeyPresses) {
       {"F2", "F2", meta, none, false},
   };
   for (const Case& c : cases) {
-    const BrowserKey key{c.key, c.code, (c.modifiers & shift) != 0, (c.modifiers & ctrl) != 0,
-                         (c.modifiers & alt) != 0, (c.modifiers & meta) != 0};
+    const BrowserKey key{c.key,
+                         c.code,
+                         (c.modifiers & shift) != 0,
+                         (c.modifiers & ctrl) != 0,
+                         (c.modifiers & alt) != 0,
+                         (c.modifiers & meta) != 0};
     const auto press = console::keyPressOfBrowserKey(key);
     EXPECT_EQ(press, c.expected) << "key \"" << c.key << "\" code " << c.code << " modifiers "
                                  << c.modifiers << ": got " << describe(press) << ", expected "

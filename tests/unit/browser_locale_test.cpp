@@ -28,7 +28,10 @@ TEST(BrowserLocale, LanguageAndSampleTime) {
       {"es-US", "9:05:07 p.m.", {twelve, ":"}},
       {"en-IN", "09:05:07 pm", {twelve, ":"}},
       {"ko-KR", "\xec\x98\xa4\xed\x9b\x84 9:05:07", {twelve, ":"}},  // the suffix first
-      {"zh-TW", "\xe4\xb8\x8b\xe5\x8d\x88""9:05:07", {twelve, ":"}},
+      {"zh-TW",
+       "\xe4\xb8\x8b\xe5\x8d\x88"
+       "9:05:07",
+       {twelve, ":"}},
       {"en-GB", "21:05:07", {twentyFour, ":"}},
       {"de-DE", "21:05:07", {twentyFour, ":"}},
       {"fi-FI", "21.05.07", {twentyFour, "."}},
@@ -36,7 +39,10 @@ TEST(BrowserLocale, LanguageAndSampleTime) {
       {"fr-CA", "21 h 05 min 07 s", {twentyFour, ":"}},  // three characters: too long
       {"xx", "21h05", {twentyFour, "h"}},
       {"xx", "21%05", {twentyFour, "%"}},
-      {"xx", "21\xe6\x99\x82""05\xe5\x88\x86", {twentyFour, ":"}},  // not one byte a cell
+      {"xx",
+       "21\xe6\x99\x82"
+       "05\xe5\x88\x86",
+       {twentyFour, ":"}},                // not one byte a cell
       {"xx", "2105", {twentyFour, ":"}},  // nothing between
       // No language, or a sample that does not show the time: no regional settings.
       {"", "21:05:07", {none, ":"}},
