@@ -55,7 +55,8 @@ after(async () => {
         '  (goal < 16 ms)',
     `  idle main thread (TaskDuration)        ${figure(goals.idleBusyPerSecond, 'ms per s', 3)}` +
         '  (goal < 1 ms per s)',
-    `    the same for one character a second    ${figure(goals.floorBusyPerSecond, 'ms per s', 3)}`,
+    `    of it script (the program and page)    ${figure(goals.idleScriptPerSecond, 'ms per s', 3)}`,
+    `    a page changing one character a second ${figure(goals.floorBusyPerSecond, 'ms per s', 3)}`,
     `  idle timer wakes                       ${figure(goals.idleWakesPerSecond, 'per s', 2)}` +
         '  (goal 1 per s)',
     `  file                                   ${figure(goals.fileKilobytes, 'kB')}  (goal < 500 kB)`,
@@ -197,7 +198,8 @@ test('the walk through every screen', async (t) => {
       const { metrics } = await cdp.send('Performance.getMetrics');
       const value = (name) => metrics.find((metric) => metric.name === name).value;
       const wakes = await page.evaluate(() => window.orvelindProbe.timerWakes);
-      return { at: value('Timestamp'), busy: value('TaskDuration'), wakes };
+      return { at: value('Timestamp'), busy: value('TaskDuration'),
+               script: value('ScriptDuration'), wakes };
     };
     const first = await sample();
     // A measuring window, not a wait for a screen: nothing may poll the page meanwhile.
@@ -205,6 +207,7 @@ test('the walk through every screen', async (t) => {
     const last = await sample();
     const seconds = last.at - first.at;
     goals.idleBusyPerSecond = ((last.busy - first.busy) * 1000) / seconds;
+    goals.idleScriptPerSecond = ((last.script - first.script) * 1000) / seconds;
     goals.idleWakesPerSecond = (last.wakes - first.wakes) / seconds;
     await cdp.detach();
     // A wake a second, give or take the edges of the window; never a timer per frame.
