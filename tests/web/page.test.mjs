@@ -66,15 +66,17 @@ after(async () => {
 // The clock as the home screen shows it on row 4 (12-hour form with suffix, in en-US).
 const clockPattern = /\b(\d{1,2}):(\d{2}):(\d{2}) ([AP]M)\b/;
 
-// Key presses whose grid change is timed; each one must change the grid.
-async function timedKey(page, press) {
+// A key press that changes the grid, then the screen it leads to (waited for with a deadline);
+// the time from its key-down to the grid's first change is kept for the goals.
+async function timedStep(page, press, screen, timeout = 2000) {
   await page.evaluate(() => { window.orvelindProbe.latencies = []; });
   await press();
-}
-async function takeLatency(page) {
+  const reached = await waitForScreen(page, screen, timeout);
   const latencies = await page.evaluate(() => window.orvelindProbe.latencies);
   if (latencies.length > 0) (goals.latencies ??= []).push(latencies[0]);
+  return reached;
 }
+const key = (page, name) => () => page.keyboard.press(name);
 async function withModifier(page, modifier, key) {
   await page.keyboard.down(modifier);
   await page.keyboard.press(key);
@@ -244,42 +246,28 @@ test('the walk through every screen', async (t) => {
       ['Alt+F2', () => withModifier(page, 'Alt', 'F2')],
     ];
     for (const [name, press] of presses) {
-      await timedKey(page, press);
-      await waitForScreen(page, listScreen, 2000).catch(() => assert.fail(`${name}: no list`));
-      await takeLatency(page);
-      await timedKey(page, () => page.keyboard.press('s'));
-      await waitForScreen(page, listStopped, 2000);
-      await takeLatency(page);
-      await timedKey(page, () => page.keyboard.press('c'));
-      await waitForScreen(page, homeScreen, 2000);
-      await takeLatency(page);
+      await timedStep(page, press, listScreen).catch(() => assert.fail(`${name}: no list`));
+      await timedStep(page, key(page, 's'), listStopped);
+      await timedStep(page, key(page, 'c'), homeScreen);
     }
   });
 
   await t.test('F4 opens the quiz and 4 goes home', async () => {
-    await timedKey(page, () => page.keyboard.press('F4'));
-    await waitForScreen(page, quizQuestion, 2000);
-    await takeLatency(page);
-    await timedKey(page, () => page.keyboard.press('4'));
-    await waitForScreen(page, homeScreen, 2000);
-    await takeLatency(page);
+    await timedStep(page, key(page, 'F4'), quizQuestion);
+    await timedStep(page, key(page, '4'), homeScreen);
   });
 
   await t.test('a shift-type key ends a wait; a digit shows the answer, which blinks', async () => {
     await page.keyboard.press('F4');
     await waitForScreen(page, quizQuestion, 2000);
     // The question waits five seconds; Shift alone ends the wait, and the answer shows.
-    await timedKey(page, () => page.keyboard.press('Shift'));
-    await waitForScreen(page, answerRow, 1000);
-    await takeLatency(page);
+    await timedStep(page, key(page, 'Shift'), answerRow, 1000);
     // The answer's two waits of five seconds, each ended by a shift-type key: the next question.
     await page.keyboard.press('Control');
     await page.keyboard.press('Alt');
     await waitForScreen(page, quizQuestion, 1500);
     // A digit ends the next question's wait at once.
-    await timedKey(page, () => page.keyboard.press('3'));
-    const row = await waitForScreen(page, answerRow, 1000);
-    await takeLatency(page);
+    const row = await timedStep(page, key(page, '3'), answerRow, 1000);
     const style = await page.evaluate((r) => {
       const cells = [...document.getElementById('screen').children[r - 1].children].slice(44);
       const label = getComputedStyle(cells[0]);
@@ -302,13 +290,11 @@ test('the walk through every screen', async (t) => {
 
   await t.test('Ctrl+C breaks; the page says the program ended and a key starts it again',
                async () => {
-    await timedKey(page, () => withModifier(page, 'Control', 'c'));
-    await waitForScreen(page, () => {
+    await timedStep(page, () => withModifier(page, 'Control', 'c'), () => {
       const rows = window.orvelindScreen.rows();
       const at = rows.findIndex((row) => row.includes('*Break*'));
       return at >= 0 && rows[at + 1]?.startsWith('Press any key to return to system');
-    }, 2000);
-    await takeLatency(page);
+    });
     assert.equal(await page.$eval('#status', (status) => status.textContent), '');
     await page.keyboard.press('x');
     const note = await waitForScreen(page, ended, 2000);
