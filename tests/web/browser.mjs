@@ -81,7 +81,9 @@ function installProbes() {
   });
 }
 
-export async function openPage(browser, { language, timeZone } = {}) {
+// Options: the browser's language (navigator.language), its time zone, and the year its clock
+// is moved into (the same moment of the year, so the time of day and the zone stay).
+export async function openPage(browser, { language, timeZone, year } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -91,6 +93,20 @@ export async function openPage(browser, { language, timeZone } = {}) {
     await page.evaluateOnNewDocument((tag) => {
       Object.defineProperty(Navigator.prototype, 'language', { get: () => tag });
     }, language);
+  }
+  if (year) {
+    await page.evaluateOnNewDocument((toYear) => {
+      const RealDate = Date;
+      const now = new RealDate();
+      const shift = new RealDate(now).setFullYear(toYear) - now.getTime();
+      window.Date = class extends RealDate {
+        constructor(...args) {
+          if (args.length === 0) super(RealDate.now() + shift);
+          else super(...args);
+        }
+        static now() { return RealDate.now() + shift; }
+      };
+    }, year);
   }
   await page.evaluateOnNewDocument(installProbes);
   await page.goto(pageUrl);

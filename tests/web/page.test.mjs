@@ -391,6 +391,26 @@ test('for comparison: the idle cost of a page that changes one character a secon
   await page.close();
 });
 
+test('a fatal error: its report on the grid, status 255 under it, and a key starts again', async () => {
+  // The calendar ends with 2078: a clock in 2079 is the program's fatal error at its start.
+  const { page, errors } = await openPage(session.browser, { year: 2079 });
+  await waitForScreen(page, () => {
+    const rows = window.orvelindScreen.rows();
+    const at = rows.findIndex((row) => row.startsWith('Press any key to return to system'));
+    return at >= 2 && rows[at - 2].trim() !== '' && rows[at - 1].trim() === '';
+  }, 3000);
+  await page.keyboard.press('Enter');
+  assert.equal(await waitForScreen(page, ended, 2000),
+               'The program has ended with status 255; press a key or click to start it again.');
+  // Started again on the same clock: the same report and status, as a second run gives.
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, () => document.getElementById('status').textContent === '', 2000);
+  await page.keyboard.press('Enter');
+  assert.match(await waitForScreen(page, ended, 2000), /status 255;/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('the regional time form comes from the browser\'s language', async () => {
   const cases = [
     ['en-US', /\b\d{1,2}:\d{2}:\d{2} [AP]M\b/],
