@@ -113,10 +113,12 @@ web-run: web
 	@echo "The web edition: http://localhost:8000/orvelind.html"
 	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEB_BUILD)
 
-# The page in headless chromium, driven by puppeteer-core (which downloads no browser).
+# The page in headless chromium, driven by puppeteer-core (which downloads no browser); npm ci
+# only when the lock file is newer than what it installed.
 web-test: web
 	@sh tools/ensure-packages $(WEB_TEST_PACKAGES)
-	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
+	cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
+	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
 	cd tests/web && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test
 
 packages-run:
