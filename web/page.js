@@ -69,9 +69,11 @@ var orvelindPage = (function () {
   window.addEventListener('keydown', function (event) {
     if (event.isComposing) return;
     if (startAgain) {
-      // The key that starts the program again is not one of its keys.
-      if (event.key !== 'Shift' && event.key !== 'Control' && event.key !== 'Alt' &&
-          event.key !== 'Meta') {
+      // The key that starts the program again is not one of its keys. The modifiers, and keys
+      // held with Ctrl, Alt or the system key, stay the browser's (Ctrl+R still reloads).
+      var modifier = event.key === 'Shift' || event.key === 'Control' || event.key === 'Alt' ||
+                     event.key === 'Meta';
+      if (!modifier && !event.ctrlKey && !event.altKey && !event.metaKey) {
         event.preventDefault();
         startAgain();
       }
