@@ -106,7 +106,7 @@ WEB_PACKAGES = cmake ninja-build emscripten nodejs python3
 WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium $(if $(shell command -v npm),,npm)
 web:
 	@sh tools/ensure-packages $(WEB_PACKAGES)
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) -G Ninja >/dev/null
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) $(CMAKE_FLAGS) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
 web-run: web
