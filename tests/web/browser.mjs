@@ -50,7 +50,7 @@ export async function launchBrowser() {
 }
 
 // Probes put into the page before its own script runs: every timer that fires, and the time from
-// each key-down to the first change of the grid after it; and orvelindScreen, which reads the
+// each key-down to the first change of the grid after it and to the frame that shows it; and orvelindScreen, which reads the
 // grid by the program's rows and columns (counted from 1).
 function installProbes() {
   window.orvelindScreen = {
@@ -70,8 +70,12 @@ function installProbes() {
     if (document.readyState !== 'interactive') return;
     new MutationObserver(() => {
       if (probe.keyDownAt === null) return;
-      probe.latencies.push(performance.now() - probe.keyDownAt);
+      // The grid changed; the frame after it is the one that shows the change.
+      const keyDownAt = probe.keyDownAt;
+      const latency = { grid: performance.now() - keyDownAt };
+      probe.latencies.push(latency);
       probe.keyDownAt = null;
+      requestAnimationFrame(() => { latency.frame = performance.now() - keyDownAt; });
     }).observe(document.getElementById('screen'),
                { subtree: true, childList: true, characterData: true, attributes: true });
     // After the page's own handler: whether it kept the browser's action from the key.

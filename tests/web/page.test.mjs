@@ -53,6 +53,8 @@ after(async () => {
     `  key-down to changed grid, median       ${figure(goals.keyMedianMilliseconds, 'ms', 2)}` +
         `  over ${goals.keyCount ?? 0} keys, slowest ${figure(goals.keyMaxMilliseconds, 'ms', 2)}` +
         '  (goal < 16 ms)',
+    `    to the frame that shows it, median     ${figure(goals.keyFrameMedianMilliseconds, 'ms', 2)}` +
+        `  slowest ${figure(goals.keyFrameMaxMilliseconds, 'ms', 2)}`,
     `  idle main thread (TaskDuration)        ${figure(goals.idleBusyPerSecond, 'ms per s', 3)}` +
         '  (goal < 1 ms per s)',
     `    of it script (the program and page)    ${figure(goals.idleScriptPerSecond, 'ms per s', 3)}`,
@@ -67,13 +69,16 @@ after(async () => {
 const clockPattern = /\b(\d{1,2}):(\d{2}):(\d{2}) ([AP]M)\b/;
 
 // A key press that changes the grid, then the screen it leads to (waited for with a deadline);
-// the time from its key-down to the grid's first change is kept for the goals.
+// the times from its key-down to the grid's first change and to the frame that shows it are kept.
 async function timedStep(page, press, screen, timeout = 2000) {
   await page.evaluate(() => { window.orvelindProbe.latencies = []; });
   await press();
   const reached = await waitForScreen(page, screen, timeout);
-  const latencies = await page.evaluate(() => window.orvelindProbe.latencies);
-  if (latencies.length > 0) (goals.latencies ??= []).push(latencies[0]);
+  const latency = await page.waitForFunction(() => {
+    const first = window.orvelindProbe.latencies[0];
+    return first?.frame !== undefined && first;
+  }, { polling: 'raf', timeout: 1000 });
+  (goals.latencies ??= []).push(await latency.jsonValue());
   return reached;
 }
 const key = (page, name) => () => page.keyboard.press(name);
@@ -367,9 +372,13 @@ test('the walk through every screen', async (t) => {
   });
 
   if (goals.latencies?.length) {
-    goals.keyCount = goals.latencies.length;
-    goals.keyMedianMilliseconds = median(goals.latencies);
-    goals.keyMaxMilliseconds = Math.max(...goals.latencies);
+    const grid = goals.latencies.map((latency) => latency.grid);
+    const frame = goals.latencies.map((latency) => latency.frame);
+    goals.keyCount = grid.length;
+    goals.keyMedianMilliseconds = median(grid);
+    goals.keyMaxMilliseconds = Math.max(...grid);
+    goals.keyFrameMedianMilliseconds = median(frame);
+    goals.keyFrameMaxMilliseconds = Math.max(...frame);
   }
   await page.close();
 });
