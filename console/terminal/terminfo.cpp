@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 #define NCURSES_NOMACROS
@@ -77,7 +78,15 @@ int Terminfo::number(const std::string& name) const {
 }
 
 TerminalCapabilities Terminfo::capabilities() const {
-  const auto cap = [this](const char* name) { return sequence({name}); };
+  return capabilitiesOf({[this](const char* name) { return sequence({name}); },
+                         [](const char* name) { return currentFlag(name); },
+                         [](const char* name) { return currentNumber(name); }});
+}
+
+TerminalCapabilities capabilitiesOf(const DescriptionReader& read) {
+  const auto& cap = read.string;
+  const auto& flag = read.flag;
+  const auto& number = read.number;
   TerminalCapabilities caps;
   caps.cursorAddress = cap("cup");
   caps.columnAddress = cap("hpa");
@@ -94,6 +103,19 @@ TerminalCapabilities Terminfo::capabilities() const {
   caps.downBy = cap("cud");
   caps.clearScreen = cap("clear");
   caps.clearToEnd = cap("ed");
+  caps.clearToEndOfLine = cap("el");
+  caps.eraseCharacters = cap("ech");
+  caps.scrollRegion = cap("csr");
+  caps.scrollForward = cap("ind");
+  caps.scrollForwardBy = cap("indn");
+  caps.deleteLine = cap("dl1");
+  caps.insertLine = cap("il1");
+  caps.deleteLines = cap("dl");
+  caps.insertLines = cap("il");
+  caps.insertCharacter = cap("ich1");
+  if (caps.insertCharacter.empty()) caps.insertCharacter = withParameters(cap("ich"), 1);
+  caps.enterInsert = cap("smir");
+  caps.exitInsert = cap("rmir");
   caps.attributesOff = cap("sgr0");
   caps.coloursOff = cap("op");
   caps.bold = cap("bold");
@@ -101,13 +123,30 @@ TerminalCapabilities Terminfo::capabilities() const {
   caps.reverse = cap("rev");
   caps.setForeground = cap("setaf");
   caps.setBackground = cap("setab");
-  caps.autoMargins = currentFlag("am");
-  caps.lastColumnHolds = currentFlag("xenl");
-  caps.movesKeepAttributes = currentFlag("msgr");
-  // Colours are set by number (setaf, setab); a terminal without those shows none.
-  caps.depth = caps.setForeground.empty() || caps.setBackground.empty()
-                   ? ColorDepth::none
-                   : colorDepthOf(currentNumber("colors"));
+  if (caps.setForeground.empty() || caps.setBackground.empty()) {
+    // The older pair numbers the colours in the PC's own order.
+    caps.setForeground = cap("setf");
+    caps.setBackground = cap("setb");
+    caps.order = ColorOrder::pc;
+  }
+  caps.autoMargins = flag("am");
+  caps.lastColumnHolds = flag("xenl");
+  caps.movesKeepAttributes = flag("msgr");
+  caps.erasesInBackground = flag("bce");
+  caps.cursorHides = !cap("civis").empty();
+  caps.attributesWithoutColour = std::max(number("ncv"), 0);
+  // A terminal without a way to set both colours shows none. Direct colour is said by the RGB
+  // capability (a flag, or a number of bits) or by a colour count of 2^24.
+  if (caps.setForeground.empty() || caps.setBackground.empty()) {
+    caps.setForeground.clear();
+    caps.setBackground.clear();
+    caps.depth = ColorDepth::none;
+  } else {
+    const int colors = number("colors");
+    caps.depth = flag("RGB") || number("RGB") > 0 || !cap("RGB").empty()
+                     ? ColorDepth::direct
+                     : colorDepthOf(colors);
+  }
   return caps;
 }
 
@@ -144,6 +183,22 @@ std::optional<std::map<std::string, std::string>> terminfoStrings(
   del_curterm(cur_term);
   set_curterm(previous);
   return strings;
+}
+
+std::optional<TerminalCapabilities> terminfoCapabilities(const std::string& term) {
+  TERMINAL* const previous = cur_term;
+  const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int error = 0;
+  const int result = setupterm(term.c_str(), fd, &error);
+  if (fd >= 0) close(fd);
+  if (result != 0) {
+    set_curterm(previous);
+    return std::nullopt;
+  }
+  const TerminalCapabilities caps = Terminfo().capabilities();
+  del_curterm(cur_term);
+  set_curterm(previous);
+  return caps;
 }
 
 }  // namespace console

@@ -12,6 +12,7 @@
 //    library's own output routine understands them, and the program writes its bytes itself.
 //  - Parameterised strings are expanded by the library's formatter, which needs no terminal.
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -34,16 +35,45 @@ struct TerminalCapabilities {
   std::string left, right, up, down;                  // cub1 cuf1 cuu1 cud1
   std::string leftBy, rightBy, upBy, downBy;          // cub cuf cuu cud: n steps
   std::string clearScreen;    // clear: also puts the cursor home
-  std::string clearToEnd;     // ed, where clear is missing
+  std::string clearToEnd;     // ed: from the cursor to the end of the screen
+  std::string clearToEndOfLine;  // el
+  std::string eraseCharacters;   // ech: n cells from the cursor, which stays
+  std::string scrollRegion;      // csr: top row, bottom row
+  std::string scrollForward;     // ind: at the region's bottom, its rows move up one
+  std::string scrollForwardBy;   // indn: n rows
+  std::string deleteLine, insertLine;      // dl1 il1
+  std::string deleteLines, insertLines;    // dl il: n rows
+  std::string insertCharacter;             // ich1, or ich with 1
+  std::string enterInsert, exitInsert;     // smir rmir
   std::string attributesOff;  // sgr0
   std::string coloursOff;     // op
   std::string bold, blink, reverse;
-  std::string setForeground, setBackground;  // setaf setab
+  std::string setForeground, setBackground;  // setaf setab, or setf setb where those are missing
   bool autoMargins = false;                  // am
   bool lastColumnHolds = false;              // xenl: the cursor waits after the last column
   bool movesKeepAttributes = false;          // msgr: moving with attributes on is safe
+  bool erasesInBackground = false;           // bce: erased cells take the pen's background
+  bool cursorHides = false;                  // civis exists
+  int attributesWithoutColour = 0;           // ncv: the attributes colour cannot be combined with
   ColorDepth depth = ColorDepth::none;
+  ColorOrder order = ColorOrder::standard;
 };
+
+// The ncv bits of the attributes the frame writer uses.
+inline constexpr int ncvReverse = 1 << 2;
+inline constexpr int ncvBlink = 1 << 3;
+inline constexpr int ncvBold = 1 << 5;
+
+// A description as the capabilities are read from it: strings (padding marks taken out, empty
+// where missing), flags, and numbers (-1 where missing).
+struct DescriptionReader {
+  std::function<std::string(const char*)> string;
+  std::function<bool(const char*)> flag;
+  std::function<int(const char*)> number;
+};
+
+// What the frame writer uses of a description, however it is read.
+TerminalCapabilities capabilitiesOf(const DescriptionReader& read);
 
 // The description of the program's own terminal.
 class Terminfo {
@@ -80,5 +110,8 @@ std::string withParameters(const std::string& format, int first, int second);
 // tested over every description on the machine this way).
 std::optional<std::map<std::string, std::string>> terminfoStrings(
     const std::string& term, const std::vector<std::string>& names);
+
+// Another terminal's capabilities for the frame writer, read by name in the same way.
+std::optional<TerminalCapabilities> terminfoCapabilities(const std::string& term);
 
 }  // namespace console

@@ -17,7 +17,7 @@ TEST(Palette, DepthFromColourCount) {
       {0, ColorDepth::none},        {2, ColorDepth::none},      {7, ColorDepth::none},
       {8, ColorDepth::eight},       {15, ColorDepth::eight},    {16, ColorDepth::sixteen},
       {88, ColorDepth::sixteen},    {255, ColorDepth::sixteen}, {256, ColorDepth::full},
-      {16777216, ColorDepth::full},
+      {16777215, ColorDepth::full},  {16777216, ColorDepth::direct},
   };
   for (const auto& [colors, depth] : cases) EXPECT_EQ(colorDepthOf(colors), depth) << colors;
 }
@@ -55,6 +55,39 @@ TEST(Palette, SixteenAndEightColoursFollowCursesOrder) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(terminalColorsOf(c.depth, c.foreground, c.background), c.expected)
+        << "depth " << static_cast<int>(c.depth) << ", " << c.foreground << " on " << c.background;
+  }
+}
+
+TEST(Palette, DirectColourIsTheVgaColourAsRgb) {
+  const struct {
+    int foreground, background;
+    TerminalColors expected;
+  } cases[] = {
+      {15, 1, {0xFFFFFF, 0x0000AA, false}},  // the title: white on blue
+      {14, 0, {0xFFFF55, 0x000000, false}},  // the date: yellow on black
+      {6, 4, {0xAA5500, 0xAA0000, false}},   // brown on red
+      {8, 7, {0x555555, 0xAAAAAA, false}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(terminalColorsOf(ColorDepth::direct, c.foreground, c.background), c.expected)
+        << c.foreground << " on " << c.background;
+  }
+}
+
+TEST(Palette, SetfOrderIsThePcsOwn) {
+  const struct {
+    ColorDepth depth;
+    int foreground, background;
+    TerminalColors expected;
+  } cases[] = {
+      {ColorDepth::eight, 1, 4, {1, 4, false}},    // blue on red, numbered as they are
+      {ColorDepth::eight, 14, 6, {6, 6, true}},    // yellow on brown: brown and bold
+      {ColorDepth::sixteen, 9, 3, {9, 3, false}},  // light blue on cyan
+      {ColorDepth::sixteen, 12, 0, {12, 0, false}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(terminalColorsOf(c.depth, c.foreground, c.background, ColorOrder::pc), c.expected)
         << "depth " << static_cast<int>(c.depth) << ", " << c.foreground << " on " << c.background;
   }
 }
