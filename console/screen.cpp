@@ -13,6 +13,8 @@ namespace console {
 
 namespace {
 
+constexpr std::size_t maxRecordedScrolls = 16;
+
 void refuseUnless(bool allowed, const char* operation) {
   if (!allowed) throw runtime::FatalError(runtime::illegalFunctionCall, operation);
 }
@@ -151,6 +153,15 @@ void Screen::writeByte(std::uint8_t byte) {
 }
 
 void Screen::scrollViewportUp() {
+  // The record only saves the terminal work: a frame is right without it. More scrolls than the
+  // band has rows move nothing more, and a frame of many bands keeps only its first few.
+  if (!scrolls_.empty() && scrolls_.back().top == viewport_.top &&
+      scrolls_.back().bottom == viewport_.bottom) {
+    ViewportScroll& last = scrolls_.back();
+    if (last.count <= last.bottom - last.top) ++last.count;
+  } else if (scrolls_.size() < maxRecordedScrolls) {
+    scrolls_.push_back({viewport_.top, viewport_.bottom, 1});
+  }
   for (int row = viewport_.top; row < viewport_.bottom; ++row) {
     const auto index = static_cast<std::size_t>(row - 1);
     if (cells_[index] == cells_[index + 1]) continue;

@@ -12,13 +12,15 @@
 //  - Every cell written, cleared or scrolled in takes the current colours.
 //  - An argument out of range throws runtime::FatalError("Illegal function call").
 // Each row carries a changed mark, set only when one of its cells really changes, so a frame
-// hands only changed rows to the terminal.
+// hands only changed rows to the terminal. Each scroll of the viewport is recorded too (its band
+// and how many rows), so the terminal can move the rows itself instead of drawing them again.
 
 #include <array>
 #include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace console {
 
@@ -50,6 +52,15 @@ struct Viewport {
   bool operator==(const Viewport&) const = default;
 };
 
+// The viewport's rows top-bottom moved up by count rows, the bottom ones blank in the colours
+// of the time.
+struct ViewportScroll {
+  int top = 1;
+  int bottom = 24;
+  int count = 1;
+  bool operator==(const ViewportScroll&) const = default;
+};
+
 class Screen {
  public:
   Screen();
@@ -79,6 +90,10 @@ class Screen {
   // The bytes of one row, 80 of them.
   std::string rowText(int row) const;
 
+  // The scrolls since they were last cleared, in order; one per band in a row.
+  const std::vector<ViewportScroll>& scrolls() const { return scrolls_; }
+  void clearScrolls() { scrolls_.clear(); }
+
   // Rows (index 0 = row 1) changed since the marks were last cleared.
   const std::bitset<screenRows>& changedRows() const { return changed_; }
   void clearChangedRows() { changed_.reset(); }
@@ -95,6 +110,7 @@ class Screen {
   int column_ = 1;
   Viewport viewport_{};
   ColorPair colors_{};
+  std::vector<ViewportScroll> scrolls_;
 };
 
 }  // namespace console
