@@ -1,9 +1,15 @@
 // The frame writer. Every cursor move is chosen by trying the terminal's ways of getting there and
 // keeping the shortest; the parameterised ones are expanded by the terminal database's own
-// formatter (console/terminal/terminfo), which needs no terminal.
+// formatter (console/terminal/terminfo), which needs no terminal. Each way of making a whole
+// frame is written into a Draft of its own, and the shortest Draft is the frame.
+//
+// The grid the terminal shows may hold one cell the program never makes: a blank on background
+// `defaultBackground`, the terminal's own background, where a clear in normal colours or a
+// terminal without bce left it.
 
 #include "console/terminal/frame_writer.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -16,6 +22,12 @@ namespace {
 constexpr int longestRewrite = 8;
 // Beyond this many, one-step moves never beat the terminal's n-step ones.
 constexpr int longestRepeat = 16;
+
+// Pen colours that are no colour number: not known, any (a blank's foreground), the terminal's own.
+constexpr int unknownColour = -2;
+constexpr int anyColour = -3;
+constexpr int defaultColour = -4;
+constexpr std::uint8_t defaultBackground = 255;
 
 std::string repeated(const std::string& step, int times) {
   if (step.empty() || times > longestRepeat) return {};
@@ -38,7 +50,9 @@ std::optional<std::string> steps(const std::string& step, const std::string& by,
   return best;
 }
 
-constexpr int unknownColour = -2;
+Cell blankOn(std::uint8_t background) {
+  return Cell{' ', 7, background, false};
+}
 
 }  // namespace
 
@@ -49,51 +63,85 @@ FrameWriter::FrameWriter(TerminalCapabilities capabilities) : caps_(std::move(ca
 }
 
 void FrameWriter::setSize(int rowCount, int columnCount) {
+  if (rowCount != rows_) region_.known = false;
   rows_ = rowCount;
   columns_ = columnCount;
   at_.known = false;
 }
 
-FrameWriter::Pen FrameWriter::penOf(const Cell& cell) const {
-  const TerminalColors colors = terminalColorsOf(caps_.depth, cell.foreground, cell.background);
-  const bool canMark = !caps_.blink.empty() || !caps_.reverse.empty();
-  return {colors.foreground, colors.background, colors.bold && !caps_.bold.empty(),
-          cell.blink && canMark};
+bool FrameWriter::blank(const Cell& cell) const {
+  return glyphs_[cell.byte] == " ";
 }
 
-void FrameWriter::setPen(std::string& out, Position& at, const Pen& pen) const {
-  if (at.penKnown && at.pen == pen) return;
+const std::string& FrameWriter::markSequence() const {
+  // Attributes the terminal cannot show together with colour are as good as missing.
+  const int refused = caps_.depth == ColorDepth::none ? 0 : caps_.attributesWithoutColour;
+  if (!caps_.blink.empty() && (refused & ncvBlink) == 0) return caps_.blink;
+  if (!caps_.reverse.empty() && (refused & ncvReverse) == 0) return caps_.reverse;
+  static const std::string none;
+  return none;
+}
+
+FrameWriter::Pen FrameWriter::penOf(const Cell& cell) const {
+  if (blank(cell)) {
+    // A blank shows its background and nothing else.
+    int background = -1;
+    if (caps_.depth != ColorDepth::none) {
+      background = cell.background == defaultBackground
+                       ? defaultColour
+                       : terminalColorsOf(caps_.depth, 0, cell.background, caps_.order).background;
+    }
+    return {anyColour, background, false, false};
+  }
+  const TerminalColors colors =
+      terminalColorsOf(caps_.depth, cell.foreground, cell.background, caps_.order);
+  const int refused = caps_.depth == ColorDepth::none ? 0 : caps_.attributesWithoutColour;
+  const bool canBold = !caps_.bold.empty() && (refused & ncvBold) == 0;
+  return {colors.foreground, colors.background, colors.bold && canBold,
+          cell.blink && !markSequence().empty()};
+}
+
+bool FrameWriter::looksSame(const Cell& a, const Cell& b) const {
+  const bool blankA = blank(a);
+  if (blankA != blank(b)) return false;
+  if (!blankA && a.byte != b.byte) return false;
+  return penOf(a) == penOf(b);
+}
+
+void FrameWriter::setPen(Draft& d, const Pen& pen) const {
+  Position& at = d.at;
+  const bool foregroundHolds = pen.foreground == anyColour || pen.foreground == at.pen.foreground;
+  if (at.penKnown && foregroundHolds && pen.background == at.pen.background &&
+      pen.bold == at.pen.bold && pen.marked == at.pen.marked) {
+    return;
+  }
   // Attributes are only ever switched off all at once, which may take the colours with them.
   if (!at.penKnown || (at.pen.bold && !pen.bold) || (at.pen.marked && !pen.marked)) {
-    out += caps_.attributesOff;
+    d.out += caps_.attributesOff;
     at.pen = {unknownColour, unknownColour, false, false};
     at.penKnown = true;
   }
-  if (pen.bold && !at.pen.bold) out += caps_.bold;
-  if (pen.marked && !at.pen.marked) out += caps_.blink.empty() ? caps_.reverse : caps_.blink;
+  if (pen.bold && !at.pen.bold) d.out += caps_.bold;
+  if (pen.marked && !at.pen.marked) d.out += markSequence();
   if (pen.foreground >= 0 && pen.foreground != at.pen.foreground) {
-    out += withParameters(caps_.setForeground, pen.foreground);
+    d.out += withParameters(caps_.setForeground, pen.foreground);
+    at.pen.foreground = pen.foreground;
   }
   if (pen.background >= 0 && pen.background != at.pen.background) {
-    out += withParameters(caps_.setBackground, pen.background);
+    d.out += withParameters(caps_.setBackground, pen.background);
   }
-  at.pen = pen;
+  at.pen.background = pen.background;
+  at.pen.bold = pen.bold;
+  at.pen.marked = pen.marked;
 }
 
-bool FrameWriter::writable(int row, int column) const {
-  // Writing the bottom-right cell of a terminal that wraps at once would scroll the screen.
-  return !(caps_.autoMargins && !caps_.lastColumnHolds && row == rows_ - 1 &&
-           column == columns_ - 1);
-}
-
-void FrameWriter::writeCell(std::string& out, Position& at, int row, int column,
-                            const Cell& cell) const {
-  setPen(out, at, penOf(cell));
-  out += glyphs_[cell.byte];
-  at.row = row;
-  at.column = column + 1;
+void FrameWriter::writeCell(Draft& d, int row, int column, const Cell& cell) const {
+  setPen(d, penOf(cell));
+  d.out += glyphs_[cell.byte];
+  d.at.row = row;
+  d.at.column = column + 1;
   // After the last column terminals disagree on where the cursor is.
-  at.known = at.column < columns_;
+  d.at.known = d.at.column < columns_;
 }
 
 std::string FrameWriter::horizontalMove(int from, int to) const {
@@ -125,14 +173,28 @@ std::string FrameWriter::verticalMove(int from, int to) const {
   return best.value_or(std::string());
 }
 
-std::string FrameWriter::shortestMove(const Position& at, int row, int column) const {
+bool FrameWriter::verticalStepsAllowed(const Region& region, int from, int to) const {
+  // Steps up and down stop at the region's edges, and a line feed at its bottom scrolls it.
+  if (fullRegion(region)) return true;
+  if (!region.known) return false;
+  const auto inside = [&](int row) { return row >= region.top && row <= region.bottom; };
+  return inside(from) && inside(to);
+}
+
+std::string FrameWriter::shortestMove(const Draft& d, int row, int column) const {
+  const Position& at = d.at;
   std::optional<std::string> best;
   if (at.known) {
     const std::string horizontal = horizontalMove(at.column, column);
     if (at.row == row) {
       keepShorter(best, horizontal);
     } else {
-      const std::string vertical = verticalMove(at.row, row);
+      std::string vertical;
+      if (verticalStepsAllowed(d.region, at.row, row)) {
+        vertical = verticalMove(at.row, row);
+      } else {
+        vertical = withParameters(caps_.rowAddress, row);
+      }
       if (!vertical.empty() && (!horizontal.empty() || at.column == column)) {
         keepShorter(best, vertical + horizontal);
       }
@@ -143,103 +205,364 @@ std::string FrameWriter::shortestMove(const Position& at, int row, int column) c
   return best.value_or(std::string());
 }
 
-void FrameWriter::moveTo(std::string& out, Position& at, int row, int column,
-                         const Grid& shown) const {
+void FrameWriter::moveTo(Draft& d, int row, int column) const {
+  Position& at = d.at;
   if (at.known && at.row == row && at.column == column) return;
   // Without msgr a move must not happen with attributes on.
   if (!caps_.movesKeepAttributes && at.penKnown && (at.pen.bold || at.pen.marked)) {
-    out += caps_.attributesOff;
+    d.out += caps_.attributesOff;
     at.pen = {unknownColour, unknownColour, false, false};
   }
-  std::string move = shortestMove(at, row, column);
+  std::string move = shortestMove(d, row, column);
   // A few cells to the right on the same row: writing them again as they are shown may be
   // shorter than any move.
   const int gridRow = row - originRow();
   const int firstGap = at.column - originColumn();
   if (at.known && at.row == row && column > at.column && column - at.column <= longestRewrite &&
       firstGap >= 0 && gridRow >= 0 && gridRow < screenRows) {
-    Position trial = at;
-    std::string rewrite;
-    for (int c = at.column; c < column && rewrite.size() < move.size(); ++c) {
-      writeCell(rewrite, trial, row, c, shown[gridRow][c - originColumn()]);
+    Draft trial{{}, at, d.region, {}};
+    bool plain = true;
+    for (int c = at.column; c < column && trial.out.size() < move.size(); ++c) {
+      const Cell& cell = d.shown[gridRow][c - originColumn()];
+      // A cell in the terminal's own background cannot be written again as it is.
+      plain = plain && cell.background != defaultBackground;
+      writeCell(trial, row, c, cell);
     }
-    if (rewrite.size() < move.size() && trial.known && trial.column == column) {
-      out += rewrite;
-      at = trial;
+    if (plain && trial.out.size() < move.size() && trial.at.known && trial.at.column == column) {
+      d.out += trial.out;
+      at = trial.at;
       return;
     }
   }
-  out += move;
+  d.out += move;
   at.row = row;
   at.column = column;
   at.known = true;
 }
 
-std::string FrameWriter::redraw(const Grid& grid) {
-  std::string out;
-  at_ = {};
-  out += caps_.attributesOff;
-  if (caps_.depth != ColorDepth::none) out += caps_.coloursOff;
-  at_.pen = {unknownColour, unknownColour, false, false};
-  at_.penKnown = true;
-  if (!caps_.clearScreen.empty()) {
-    out += caps_.clearScreen;
-  } else {
-    out += withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd;
-  }
-  at_.row = 0;
-  at_.column = 0;
-  at_.known = true;
-  if (!fits()) {
-    const std::string notice = sizeNotice(columns_, rows_);
-    out += notice;
-    at_.column = static_cast<int>(notice.size());
-    at_.known = at_.column < columns_;
-    return out;
-  }
-  for (int row = 0; row < screenRows; ++row) {
-    for (int column = 0; column < screenColumns; ++column) {
-      const int r = originRow() + row;
-      const int c = originColumn() + column;
-      if (!writable(r, c)) continue;
-      moveTo(out, at_, r, c, grid);
-      writeCell(out, at_, r, c, grid[row][column]);
-    }
-  }
-  return out;
+void FrameWriter::resetRegion(Draft& d) const {
+  if (caps_.scrollRegion.empty()) return;
+  d.out += withParameters(caps_.scrollRegion, 0, rows_ - 1);
+  d.region = {0, rows_ - 1, true};
+  // Setting the region homes the cursor on some terminals and not on others.
+  d.at.known = false;
 }
 
-std::string FrameWriter::update(Grid& shown, const Grid& next,
-                                const std::bitset<screenRows>& rows) {
-  std::string out;
-  for (int row = 0; row < screenRows; ++row) {
-    if (!rows[row]) continue;
-    for (int column = 0; column < screenColumns; ++column) {
-      const Cell& cell = next[row][column];
-      Cell& was = shown[row][column];
-      if (cell == was) continue;
-      // A blank's foreground cannot be seen: a restart that clears in other colours and draws
-      // the same screen again sends nothing.
-      if (cell.byte == ' ' && was.byte == ' ' && cell.background == was.background &&
-          cell.blink == was.blink) {
-        continue;
-      }
-      was = cell;
-      const int r = originRow() + row;
-      const int c = originColumn() + column;
-      if (!fits() || !writable(r, c)) continue;
-      moveTo(out, at_, r, c, shown);
-      writeCell(out, at_, r, c, cell);
+std::string FrameWriter::regionReset() const {
+  return withParameters(caps_.scrollRegion, 0, rows_ - 1);
+}
+
+// The bottom-right cell of a terminal that wraps at once after its last column: written one cell
+// to the left, then pushed into place by inserting the cell that belongs there in front of it.
+void FrameWriter::insertBottomRight(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
+  const bool canInsert = !caps_.insertCharacter.empty() ||
+                         (!caps_.enterInsert.empty() && !caps_.exitInsert.empty());
+  d.shown[gridRow][gridColumn] = cell;
+  if (!canInsert || gridColumn == 0) return;  // left alone: writing it would scroll the screen
+  const int row = rows_ - 1;
+  const int column = columns_ - 1;
+  const Cell before = d.shown[gridRow][gridColumn - 1];
+  moveTo(d, row, column - 1);
+  writeCell(d, row, column - 1, cell);
+  moveTo(d, row, column - 1);
+  const bool byCharacter =
+      !caps_.insertCharacter.empty() &&
+      (caps_.enterInsert.empty() || caps_.exitInsert.empty() ||
+       caps_.insertCharacter.size() <= caps_.enterInsert.size() + caps_.exitInsert.size());
+  if (byCharacter) {
+    d.out += caps_.insertCharacter;
+    writeCell(d, row, column - 1, before);
+  } else {
+    d.out += caps_.enterInsert;
+    writeCell(d, row, column - 1, before);
+    d.out += caps_.exitInsert;
+  }
+}
+
+void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
+  const int row = originRow() + gridRow;
+  const int column = originColumn() + gridColumn;
+  if (wrapsAtOnce() && column == columns_ - 1) {
+    // Wrapping at the region's bottom (or below it) would scroll: the whole screen scrolls only
+    // from its last row, which the insertion below keeps clear of.
+    if (!fullRegion(d.region) && !caps_.scrollRegion.empty() &&
+        (!d.region.known || row >= d.region.bottom)) {
+      resetRegion(d);
+    }
+    if (row == rows_ - 1) {
+      insertBottomRight(d, gridRow, gridColumn, cell);
+      return;
     }
   }
-  return out;
+  moveTo(d, row, column);
+  writeCell(d, row, column, cell);
+  d.shown[gridRow][gridColumn] = cell;
+}
+
+void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next) const {
+  const auto& want = next[gridRow];
+  auto& shown = d.shown[gridRow];
+  // Erased cells take the pen's background where the terminal erases so; without colours every
+  // blank looks the same.
+  const bool erases =
+      caps_.depth == ColorDepth::none || caps_.erasesInBackground;
+  const bool lineEndIsGridEnd = originColumn() + screenColumns == columns_;
+  for (int c = 0; c < screenColumns; ++c) {
+    if (looksSame(shown[c], want[c])) continue;
+    if (erases && blank(want[c])) {
+      // The run of blanks that look alike from here, and the last of them that must change.
+      int end = c + 1;
+      int last = c;
+      while (end < screenColumns && blank(want[end]) && looksSame(want[end], want[c])) {
+        if (!looksSame(shown[end], want[end])) last = end;
+        ++end;
+      }
+      const int count = last - c + 1;
+      std::size_t spaces = static_cast<std::size_t>(count);
+      const int row = originRow() + gridRow;
+      // Spaces into the bottom-right cell of a terminal that wraps at once take an insertion.
+      if (wrapsAtOnce() && last == screenColumns - 1 && row == rows_ - 1) spaces += 8;
+      std::optional<std::size_t> toLineEnd;
+      if (end == screenColumns && lineEndIsGridEnd && !caps_.clearToEndOfLine.empty()) {
+        toLineEnd = caps_.clearToEndOfLine.size();
+      }
+      const std::string cells = withParameters(caps_.eraseCharacters, count);
+      std::optional<std::size_t> byCount;
+      if (!cells.empty()) {
+        byCount = cells.size() + (last + 1 < screenColumns ? horizontalMove(c, last + 1).size() : 0);
+      }
+      const bool lineEndBest = toLineEnd && *toLineEnd < spaces && (!byCount || *toLineEnd <= *byCount);
+      const bool countBest = !lineEndBest && byCount && *byCount < spaces;
+      if (lineEndBest || countBest) {
+        moveTo(d, row, originColumn() + c);
+        setPen(d, penOf(want[c]));
+        d.out += lineEndBest ? caps_.clearToEndOfLine : cells;
+        const int erasedEnd = lineEndBest ? screenColumns : last + 1;
+        for (int e = c; e < erasedEnd; ++e) shown[e] = want[e];
+        c = erasedEnd - 1;
+        continue;
+      }
+    }
+    drawCell(d, gridRow, c, want[c]);
+  }
+}
+
+// The scroll the grid made, done by the terminal; false where it has no way to scroll those rows.
+bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const {
+  const int top = originRow() + scroll.top - 1;
+  const int bottom = originRow() + scroll.bottom - 1;
+  const int count = std::min(scroll.count, scroll.bottom - scroll.top + 1);
+  const bool wholeScreen = top == 0 && bottom == rows_ - 1;
+  const bool byRegion = !caps_.scrollRegion.empty() && !caps_.scrollForward.empty();
+  const bool byLines = (!caps_.deleteLine.empty() || !caps_.deleteLines.empty()) &&
+                       (!caps_.insertLine.empty() || !caps_.insertLines.empty());
+  if (!(wholeScreen && !caps_.scrollForward.empty()) && !byRegion && !byLines) return false;
+
+  // What the rows scrolled in show: the pen's background on a terminal that erases so (and only
+  // the grid is as wide as the terminal, since the whole line is filled), the terminal's own
+  // otherwise.
+  Cell fill = blankOn(defaultBackground);
+  if (caps_.depth == ColorDepth::none) {
+    fill = blankOn(0);
+    setPen(d, penOf(fill));
+  } else if (caps_.erasesInBackground && columns_ == screenColumns) {
+    fill = blankOn(next[scroll.bottom - 1][screenColumns - 1].background);
+    setPen(d, penOf(fill));
+  } else if (caps_.erasesInBackground) {
+    d.out += caps_.attributesOff + caps_.coloursOff;
+    d.at.pen = {defaultColour, defaultColour, false, false};
+    d.at.penKnown = !caps_.coloursOff.empty();
+  }
+  const int column = d.at.known ? d.at.column : 0;
+  if (wholeScreen || byRegion) {
+    if (wholeScreen) {
+      if (!fullRegion(d.region)) resetRegion(d);
+    } else if (!d.region.known || d.region.top != top || d.region.bottom != bottom) {
+      d.out += withParameters(caps_.scrollRegion, top, bottom);
+      d.region = {top, bottom, true};
+      d.at.known = false;
+    }
+    moveTo(d, bottom, d.at.known ? column : 0);
+    std::optional<std::string> feeds;
+    keepShorter(feeds, repeated(caps_.scrollForward, count));
+    keepShorter(feeds, withParameters(caps_.scrollForwardBy, count));
+    d.out += feeds.value_or(std::string());
+  } else {
+    // Without a region: the band's top rows deleted, the same number of blank ones inserted below
+    // it, so the rows under the band stay where they are.
+    if (!fullRegion(d.region)) resetRegion(d);
+    std::optional<std::string> deletes;
+    keepShorter(deletes, repeated(caps_.deleteLine, count));
+    keepShorter(deletes, withParameters(caps_.deleteLines, count));
+    moveTo(d, top, 0);
+    d.out += deletes.value_or(std::string());
+    d.at.known = false;
+    if (bottom < rows_ - 1) {
+      std::optional<std::string> inserts;
+      keepShorter(inserts, repeated(caps_.insertLine, count));
+      keepShorter(inserts, withParameters(caps_.insertLines, count));
+      moveTo(d, bottom - count + 1, 0);
+      d.out += inserts.value_or(std::string());
+      d.at.known = false;
+    }
+  }
+  for (int row = scroll.top - 1; row < scroll.bottom; ++row) {
+    const int from = row + count;
+    if (from < scroll.bottom) {
+      d.shown[row] = d.shown[from];
+    } else {
+      d.shown[row].fill(fill);
+    }
+  }
+  return true;
+}
+
+// A frame that starts by clearing the screen: in the terminal's own colours, or (inBackground,
+// where the terminal erases in the pen's background and the grid covers it) in the grid's most
+// common background.
+FrameWriter::Draft FrameWriter::cleared(const Draft& from, const Grid& next,
+                                        bool inBackground) const {
+  Draft d{from.out, from.at, from.region, {}};
+  Cell fill = blankOn(defaultBackground);
+  d.out += caps_.attributesOff;
+  if (caps_.depth != ColorDepth::none) d.out += caps_.coloursOff;
+  d.at.pen = {defaultColour, defaultColour, false, false};
+  d.at.penKnown = caps_.depth == ColorDepth::none || !caps_.coloursOff.empty();
+  if (inBackground) {
+    std::array<int, 8> counts{};
+    for (const auto& row : next) {
+      for (const Cell& cell : row) {
+        if (blank(cell)) ++counts[cell.background & 7];
+      }
+    }
+    const auto most = std::max_element(counts.begin(), counts.end()) - counts.begin();
+    fill = blankOn(static_cast<std::uint8_t>(most));
+    setPen(d, penOf(fill));
+  }
+  if (!caps_.clearScreen.empty()) {
+    d.out += caps_.clearScreen;
+  } else {
+    d.out += withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd;
+  }
+  d.at.row = 0;
+  d.at.column = 0;
+  d.at.known = true;
+  for (auto& row : d.shown) row.fill(fill);
+  for (int row = 0; row < screenRows; ++row) drawRow(d, row, next);
+  return d;
+}
+
+// Where the cursor covers nothing: outside the grid where the terminal is larger, else the last
+// blank cell of the grid.
+void FrameWriter::park(Draft& d) const {
+  if (caps_.cursorHides) return;
+  int row = rows_ - 1;
+  int column = columns_ - 1;
+  if (rows_ == screenRows && columns_ == screenColumns) {
+    bool found = false;
+    for (int r = screenRows - 1; r >= 0 && !found; --r) {
+      for (int c = screenColumns - 1; c >= 0 && !found; --c) {
+        if (blank(d.shown[r][c])) {
+          row = r;
+          column = c;
+          found = true;
+        }
+      }
+    }
+  }
+  moveTo(d, row, column);
+}
+
+void FrameWriter::adopt(Draft& d, Grid& shown) {
+  at_ = d.at;
+  region_ = d.region;
+  shown = d.shown;
+}
+
+std::string FrameWriter::redraw(Grid& shown) {
+  Draft d = start(shown);
+  d.at = {};
+  if (!fits()) {
+    d.out += caps_.attributesOff;
+    if (caps_.depth != ColorDepth::none) d.out += caps_.coloursOff;
+    d.out += caps_.clearScreen.empty() ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
+                                       : caps_.clearScreen;
+    const std::string notice = sizeNotice(columns_, rows_);
+    d.out += notice;
+    at_ = {};
+    at_.row = 0;
+    at_.column = static_cast<int>(notice.size());
+    at_.known = at_.column < columns_;
+    return d.out;
+  }
+  if (!fullRegion(d.region)) resetRegion(d);
+  const Grid want = shown;
+  Draft best = cleared(d, want, false);
+  if (caps_.erasesInBackground && caps_.depth != ColorDepth::none && rows_ == screenRows &&
+      columns_ == screenColumns) {
+    Draft inBackground = cleared(d, want, true);
+    if (inBackground.out.size() < best.out.size()) best = std::move(inBackground);
+  }
+  park(best);
+  adopt(best, shown);
+  return std::move(best.out);
+}
+
+std::string FrameWriter::update(Grid& shown, const Grid& next, const std::bitset<screenRows>& rows,
+                                const std::vector<ViewportScroll>& scrolls) {
+  if (!fits()) {
+    for (int row = 0; row < screenRows; ++row) {
+      if (rows[row]) shown[row] = next[row];
+    }
+    return {};
+  }
+  const Draft base = start(shown);
+  Draft best = base;
+  for (int row = 0; row < screenRows; ++row) {
+    if (rows[row]) drawRow(best, row, next);
+  }
+  if (!scrolls.empty()) {
+    Draft scrolled = base;
+    bool done = true;
+    std::bitset<screenRows> checked = rows;
+    for (const ViewportScroll& s : scrolls) {
+      done = done && scroll(scrolled, s, next);
+      for (int row = s.top - 1; row < s.bottom; ++row) checked.set(row);
+    }
+    if (done) {
+      for (int row = 0; row < screenRows; ++row) {
+        if (checked[row]) drawRow(scrolled, row, next);
+      }
+      if (scrolled.out.size() < best.out.size()) best = std::move(scrolled);
+    }
+  }
+  // Most of the screen changed: drawing it on a cleared screen may be shorter.
+  if (rows.count() * 2 > screenRows) {
+    Draft fresh = base;
+    if (!fullRegion(fresh.region)) resetRegion(fresh);
+    Draft inDefault = cleared(fresh, next, false);
+    if (inDefault.out.size() < best.out.size()) best = std::move(inDefault);
+    if (caps_.erasesInBackground && caps_.depth != ColorDepth::none && rows_ == screenRows &&
+        columns_ == screenColumns) {
+      Draft inBackground = cleared(fresh, next, true);
+      if (inBackground.out.size() < best.out.size()) best = std::move(inBackground);
+    }
+  }
+  if (!best.out.empty()) park(best);
+  adopt(best, shown);
+  return std::move(best.out);
 }
 
 std::string FrameWriter::leave() {
   std::string out = caps_.attributesOff;
   if (caps_.depth != ColorDepth::none) out += caps_.coloursOff;
-  out += withParameters(caps_.cursorAddress, rows_ - 1, 0);
+  if (!fullRegion(region_)) out += regionReset();
+  // The terminal's own colours back over the grid's area: without an alternate screen the grid
+  // would stay painted; with one, the clear is never seen.
+  out += caps_.clearScreen.empty() ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
+                                   : caps_.clearScreen;
   at_ = {};
+  region_ = {0, rows_ - 1, true};
   return out;
 }
 

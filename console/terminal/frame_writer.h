@@ -1,24 +1,41 @@
 #pragma once
 // The bytes that take a terminal from the grid it shows to the next one, written by the console
-// itself: it knows which rows changed, so no library has to compare screens or plan for it.
+// itself: it knows which rows changed and which scrolls the grid made, so no library has to
+// compare screens or plan for it.
 //
 // Rules:
-//  - Only cells that differ go out. A blank whose foreground alone changed looks the same and
-//    stays as it is shown, except in a full redraw.
+//  - A cell is sent only where the terminal shows it differently. A blank shows only its
+//    background: its foreground and blink are never seen, so it is sent with neither blink, reverse
+//    nor bold, and a blank whose foreground alone changed is left as it is.
+//  - A scroll the grid made goes to the terminal as a scroll of exactly those rows (a scroll region
+//    and line feeds, or deleting and inserting lines), then only the cells that still differ; the
+//    scroll region stays set for the next scroll and is put back when leaving. Where the terminal
+//    does not erase in the pen's background (no bce) the rows scrolled in are painted.
+//  - Erases (clear, to the end of the line, n cells) are used only where the cells they leave look
+//    as the grid holds them: on a terminal that erases in the pen's background, or one without
+//    colours.
+//  - Every way of making a frame that may be shorter is tried (with the scroll or without, from a
+//    cleared screen or not) and the shortest is sent. Over a run of cells the cheapest of spaces,
+//    an erase, a move or writing the cells again is taken, counting bytes.
 //  - The cursor goes to the next cell by the shortest of the terminal's own moves (absolute,
-//    column, one step or n steps left/right/up/down, carriage return), or by writing the few
-//    cells in between again when that is shorter.
+//    column, one step or n steps left/right/up/down, carriage return); relative moves up and down
+//    stay inside the scroll region, where they are stopped at its edges.
 //  - The pen (colours, bold, blink or reverse) is sent only when it changes, and stays as it is
-//    after a frame: nothing else writes to the terminal while the program holds it.
+//    after a frame: nothing else writes to the terminal while the program holds it. Colours come
+//    from the palette in the description's own form (RGB for direct colour, setf's order);
+//    attributes the description cannot combine with colour (ncv) are not sent, blink falling back
+//    to reverse as on a terminal without blink.
 //  - Glyphs are the bytes the caller gives for each code page 437 byte (already in the locale's
 //    character set), so no content byte ever reaches the terminal raw.
-//  - Where the cursor stands after writing a terminal's last column is not relied on, and the
-//    bottom-right cell is left alone on a terminal that would scroll after it.
+//  - Where the cursor stands after writing a terminal's last column is not relied on. On a terminal
+//    that wraps at once after its last column, the bottom-right cell is put in by inserting
+//    before it; a cursor that cannot be hidden is parked on a cell that shows nothing.
 // Pure: the output depends only on the capabilities, the sizes and the grids; no I/O.
 
 #include <array>
 #include <bitset>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
 #include "console/terminal/terminfo.h"
@@ -35,15 +52,20 @@ class FrameWriter {
   void setSize(int rowCount, int columnCount);
   bool fits() const { return rows_ >= screenRows && columns_ >= screenColumns; }
 
-  // Clears the terminal and draws the whole grid (or the notice) from nothing known.
-  std::string redraw(const Grid& grid);
-  // Brings `shown` to `next` over the marked rows and returns the bytes for the cells that
-  // differ; `shown` then holds what the terminal shows. Nothing is drawn while the grid does not
-  // fit, but `shown` still follows, for the redraw once it does.
-  std::string update(Grid& shown, const Grid& next, const std::bitset<screenRows>& rows);
-  // Normal attributes and the cursor on the terminal's last line, for handing the terminal back;
-  // the terminal's state is unknown afterwards.
+  // Clears the terminal and draws `shown` (or the notice) from nothing known; `shown` then holds
+  // what the terminal shows, which looks the same.
+  std::string redraw(Grid& shown);
+  // Brings the terminal from `shown` to `next`, given the rows marked changed and the scrolls the
+  // grid made in between; `shown` then holds what the terminal shows. Nothing is drawn while the
+  // grid does not fit, but `shown` still follows, for the redraw once it does.
+  std::string update(Grid& shown, const Grid& next, const std::bitset<screenRows>& rows,
+                     const std::vector<ViewportScroll>& scrolls = {});
+  // Normal attributes, the whole scroll region, and the screen cleared in the terminal's own
+  // colours, for handing the terminal back; its state is unknown afterwards.
   std::string leave();
+  // What undoes the writer's one lasting setting, the scroll region, at this size (for the crash
+  // reset).
+  std::string regionReset() const;
 
  private:
   struct Pen {
@@ -61,23 +83,53 @@ class FrameWriter {
     Pen pen;
     bool penKnown = false;  // colours included
   };
+  // The rows that scroll, in terminal rows; unknown until set or reset.
+  struct Region {
+    int top = 0;
+    int bottom = 0;
+    bool known = false;
+  };
+  // One way of making a frame: its bytes and the terminal as they leave it.
+  struct Draft {
+    std::string out;
+    Position at;
+    Region region;
+    Grid shown;
+  };
 
+  bool blank(const Cell& cell) const;
   Pen penOf(const Cell& cell) const;
-  void setPen(std::string& out, Position& at, const Pen& pen) const;
-  void writeCell(std::string& out, Position& at, int row, int column, const Cell& cell) const;
-  void moveTo(std::string& out, Position& at, int row, int column, const Grid& shown) const;
-  std::string shortestMove(const Position& at, int row, int column) const;
+  bool looksSame(const Cell& a, const Cell& b) const;
+  const std::string& markSequence() const;
+  void setPen(Draft& d, const Pen& pen) const;
+  void writeCell(Draft& d, int row, int column, const Cell& cell) const;
+  void drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
+  void insertBottomRight(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
+  void drawRow(Draft& d, int gridRow, const Grid& next) const;
+  void moveTo(Draft& d, int row, int column) const;
+  std::string shortestMove(const Draft& d, int row, int column) const;
   std::string horizontalMove(int from, int to) const;
   std::string verticalMove(int from, int to) const;
-  bool writable(int row, int column) const;
+  bool verticalStepsAllowed(const Region& region, int from, int to) const;
+  void resetRegion(Draft& d) const;
+  bool scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const;
+  Draft cleared(const Draft& from, const Grid& next, bool inBackground) const;
+  void park(Draft& d) const;
+  bool fullRegion(const Region& region) const {
+    return region.known && region.top == 0 && region.bottom == rows_ - 1;
+  }
+  bool wrapsAtOnce() const { return caps_.autoMargins && !caps_.lastColumnHolds; }
   int originRow() const { return (rows_ - screenRows) / 2; }
   int originColumn() const { return (columns_ - screenColumns) / 2; }
+  Draft start(const Grid& shown) const { return {{}, at_, region_, shown}; }
+  void adopt(Draft& d, Grid& shown);
 
   TerminalCapabilities caps_;
   std::array<std::string, 256> glyphs_;
   int rows_ = screenRows;
   int columns_ = screenColumns;
   Position at_;
+  Region region_{0, screenRows - 1, true};
 };
 
 }  // namespace console

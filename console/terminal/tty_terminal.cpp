@@ -8,8 +8,9 @@
 //    the bytes of a frame from the FrameWriter, the glyphs from the locale (localeGlyphs), the
 //    keys from TtyInput (poll, read, KeyDecoder) and the signals from TerminalSignals. This file
 //    only puts them together and writes to standard output.
-//  - A frame hands the Screen's own grid and its changed-row marks to the FrameWriter, which
-//    sends only the cells that differ, in one write. A frame with nothing changed makes no call.
+//  - A frame hands the Screen's own grid, its changed-row marks and the scrolls it made to the
+//    FrameWriter, which sends only what differs, in one write, and clears both marks. A frame with
+//    nothing changed makes no call.
 //  - The terminal keeps the grid it shows, so a resize or a return from suspension redraws
 //    everything without the program's help.
 //  - Entering sets the line modes, the alternate screen and the hidden cursor; leaving undoes them
@@ -83,7 +84,14 @@ void TtyTerminal::describe() {
   leaveScreen_ = terminfo_.sequence({"cnorm", "rmcup"});
   input_.setKeySequences(
       keySequences([this](const std::string& name) { return terminfo_.string(name); }));
-  signals_.setResetBytes(terminfo_.sequence({"sgr0", "cnorm", "rmcup"}));
+  setCrashReset();
+}
+
+// What a crash sends: normal attributes, the whole screen as the scroll region (which the frames
+// leave set), the cursor shown and the main screen. The region depends on the size.
+void TtyTerminal::setCrashReset() {
+  signals_.setResetBytes(terminfo_.sequence({"sgr0"}) + writer_->regionReset() +
+                         terminfo_.sequence({"cnorm", "rmcup"}));
 }
 
 // Only in the terminal's foreground (see waitForForeground); the ending signals are recorded
@@ -124,6 +132,7 @@ void TtyTerminal::adoptTerminalSize() {
     writer_->setSize(rowCount > 0 ? rowCount : screenRows,
                      columnCount > 0 ? columnCount : screenColumns);
   }
+  setCrashReset();
   redrawPending_ = true;
 }
 
@@ -253,6 +262,9 @@ void TtyTerminal::restore() {
 void TtyTerminal::present(Screen& screen) {
   if (restored_) return;
   const std::bitset<screenRows> changed = screen.changedRows();
+  // The scrolls the grid made since the last frame go to the writer with this frame only.
+  const std::vector<ViewportScroll> scrolls = screen.scrolls();
+  screen.clearScrolls();
   if (changed.none() && !redrawPending_) return;
   screen.clearChangedRows();
   if (redrawPending_) {
@@ -264,7 +276,7 @@ void TtyTerminal::present(Screen& screen) {
     return;
   }
   // Too small: nothing is sent; the grid is drawn from the copy once there is room.
-  const std::string bytes = writer_->update(shown_, screen.grid(), changed);
+  const std::string bytes = writer_->update(shown_, screen.grid(), changed, scrolls);
   if (!bytes.empty()) sendToTerminal(bytes);
 }
 

@@ -48,6 +48,7 @@ class TtyTerminal final : public Terminal {
 
  private:
   void describe();
+  void setCrashReset();
   // The program's modes on, and off again.
   void enter();
   void leave();

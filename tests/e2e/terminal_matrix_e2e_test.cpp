@@ -155,6 +155,8 @@ class TerminalMatrixE2e : public testing::TestWithParam<TerminalKind> {
       bool marked = true;
       for (int column = 45; column <= 49 && marked; ++column) {
         const auto cell = session.cell(row, column);
+        // A blank shows only its background: it is sent with neither blink nor reverse.
+        if (cell.character == U' ') continue;
         marked = GetParam().answerMark == AnswerMark::blink ? cell.blink : cell.reverse;
       }
       if (marked) return row;

@@ -1,7 +1,9 @@
 // The frame writer's bytes for a few terminals: the capability strings are those of their terminfo
 // entries (a 256-colour xterm, an 8-colour one, a monochrome one that cannot blink, one that
-// scrolls after its last cell, one that must not move with attributes on). Each case starts from
-// a redrawn blank grid, presents its frames in turn and compares the last frame's bytes.
+// scrolls after its last cell, one that must not move with attributes on), without the erases and
+// scrolls, which frame_writer_terminals_test.cpp shows over whole descriptions. Each case starts
+// from a redrawn blank grid, presents its frames in turn and compares the last frame's bytes. A
+// redrawn blank grid leaves the foreground unset: blanks show none.
 
 #include "console/terminal/frame_writer.h"
 
@@ -40,6 +42,7 @@ TerminalCapabilities xterm256() {
   caps.autoMargins = true;
   caps.lastColumnHolds = true;
   caps.movesKeepAttributes = true;
+  caps.cursorHides = true;
   caps.depth = ColorDepth::full;
   return caps;
 }
@@ -156,7 +159,7 @@ TEST(FrameWriter, SendsOnlyWhatChangedByTheShortestWay) {
       {"a glyph of several bytes is one cell",
        xterm256(),
        {{{3, 10, '\xae'}, {3, 11, 'x'}}},
-       "\x1b[4;11H\xc2\xabx"},
+       "\x1b[4;11H\x1b[38;5;248m\xc2\xabx"},
       {"bright on eight colours is bold, and going dark again starts from normal",
        xterm8(),
        {{{3, 10, 'a', 15}}, {{3, 11, 'b', 7}}},
@@ -180,7 +183,7 @@ TEST(FrameWriter, SendsOnlyWhatChangedByTheShortestWay) {
       {"the bottom-right cell is written where the cursor waits after it",
        xterm256(),
        {{{24, 79, 'x'}}},
-       "\x1b[25;80Hx"},
+       "\x1b[25;80H\x1b[38;5;248mx"},
       {"attributes go off before a move where moving with them is unsafe",
        eightWithoutSafeMoves(),
        {{{3, 10, 'a', 15}}, {{5, 10, 'b', 15}}},
@@ -188,7 +191,7 @@ TEST(FrameWriter, SendsOnlyWhatChangedByTheShortestWay) {
       {"centred in a larger terminal",
        xterm256(),
        {{{0, 0, 'a'}}},
-       "\x1b[3;11Ha",
+       "\x1b[3;11H\x1b[38;5;248ma",
        30,
        100},
       {"too small: nothing is sent",
@@ -205,16 +208,19 @@ TEST(FrameWriter, RedrawClearsInNormalColoursAndDrawsEveryCellRowByRow) {
   FrameWriter writer(xterm256());
   Grid grid{};
   grid[0][0] = {'A', 15, 1, false};
+  // Without erases every blank is a space, in its background alone.
   std::string expected = "\x1b(B\x1b[m\x1b[39;49m\x1b[H\x1b[2J\x1b[38;5;231m\x1b[48;5;19mA";
-  expected += "\x1b[38;5;248m\x1b[48;5;16m" + std::string(79, ' ');
+  expected += "\x1b[48;5;16m" + std::string(79, ' ');
   for (int row = 2; row <= 25; ++row) {
     expected += "\x1b[" + std::to_string(row) + ";1H" + std::string(80, ' ');
   }
-  EXPECT_EQ(writer.redraw(grid), expected);
+  Grid shown = grid;
+  EXPECT_EQ(writer.redraw(shown), expected);
 
   // On a terminal that scrolls after its last cell, that cell is left out.
   FrameWriter scrolling(scrollsAfterLastCell());
-  EXPECT_EQ(scrolling.redraw(grid), expected.substr(0, expected.size() - 1));
+  shown = grid;
+  EXPECT_EQ(scrolling.redraw(shown), expected.substr(0, expected.size() - 1));
 }
 
 TEST(FrameWriter, ASmallTerminalShowsTheNoticeAndTheGridComesBackWhole) {
@@ -228,15 +234,16 @@ TEST(FrameWriter, ASmallTerminalShowsTheNoticeAndTheGridComesBackWhole) {
   rows.set(5);
   EXPECT_EQ(writer.update(shown, next, rows), "");
   writer.setSize(25, 80);
-  EXPECT_NE(writer.redraw(shown).find("\x1b[6;1H     z"), std::string::npos);
+  EXPECT_NE(writer.redraw(shown).find("\x1b[6;1H     \x1b[38;5;248mz"), std::string::npos);
 }
 
-TEST(FrameWriter, LeavingPutsNormalAttributesAndTheCursorOnTheLastLine) {
+TEST(FrameWriter, LeavingPutsNormalAttributesAndClearsInTheTerminalsOwnColours) {
   FrameWriter writer(xterm256());
   writer.setSize(30, 100);
   Grid grid{};
   writer.redraw(grid);
-  EXPECT_EQ(writer.leave(), "\x1b(B\x1b[m\x1b[39;49m\x1b[30;1H");
+  // Without an alternate screen the grid's area would stay painted in the grid's colours.
+  EXPECT_EQ(writer.leave(), "\x1b(B\x1b[m\x1b[39;49m\x1b[H\x1b[2J");
   // Nothing is known afterwards: the next frame moves absolutely and sets the whole pen.
   Grid next = grid;
   next[0][0] = {'a', 7, 0, false};
