@@ -363,7 +363,10 @@ void PtySession::answer(const char* bytes, std::size_t length) {
   sendKeys(std::string_view(bytes, length));
 }
 
-void PtySession::feed(const char* bytes, std::size_t length) {
+void PtySession::feed(const char* raw, std::size_t rawLength) {
+  const std::string readable = colourSpace_.strip(std::string_view(raw, rawLength));
+  const char* bytes = readable.data();
+  const std::size_t length = readable.size();
   if (!latin1_) {
     vterm_input_write(vterm_, bytes, length);
     return;

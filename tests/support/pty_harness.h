@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/colour_space_field.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -149,6 +151,7 @@ class PtySession {
   int rows_;
   int columns_;
   bool latin1_ = false;
+  ColourSpaceField colourSpace_;  // direct colours in the form the emulator reads
   int master_ = -1;
   int pidfd_ = -1;  // readable when the child ends; -1 where the kernel has none
   pid_t pid_ = -1;
