@@ -167,8 +167,8 @@ std::string FrameWriter::horizontalMove(int from, int to) const {
 
 std::string FrameWriter::verticalMove(int from, int to) const {
   if (from == to) return {};
-  std::optional<std::string> best =
-      to < from ? steps(caps_.up, caps_.upBy, from - to) : steps(caps_.down, caps_.downBy, to - from);
+  std::optional<std::string> best = to < from ? steps(caps_.up, caps_.upBy, from - to)
+                                              : steps(caps_.down, caps_.downBy, to - from);
   if (!best || best->size() > 3) keepShorter(best, withParameters(caps_.rowAddress, to));
   return best.value_or(std::string());
 }
@@ -201,7 +201,8 @@ std::string FrameWriter::shortestMove(const Draft& d, int row, int column) const
     }
   }
   if (row == 0 && column == 0) keepShorter(best, caps_.cursorHome);
-  if (!best || best->size() > 3) keepShorter(best, withParameters(caps_.cursorAddress, row, column));
+  if (!best || best->size() > 3)
+    keepShorter(best, withParameters(caps_.cursorAddress, row, column));
   return best.value_or(std::string());
 }
 
@@ -225,7 +226,7 @@ void FrameWriter::moveTo(Draft& d, int row, int column) const {
     for (int c = at.column; c < column && trial.out.size() < move.size(); ++c) {
       const Cell& cell = d.shown[gridRow][c - originColumn()];
       // A cell in the terminal's own background cannot be written again as it is.
-      plain = plain && cell.background != defaultBackground;
+      plain = plain && (cell.background != defaultBackground || caps_.depth == ColorDepth::none);
       writeCell(trial, row, c, cell);
     }
     if (plain && trial.out.size() < move.size() && trial.at.known && trial.at.column == column) {
@@ -252,14 +253,17 @@ std::string FrameWriter::regionReset() const {
   return withParameters(caps_.scrollRegion, 0, rows_ - 1);
 }
 
-// The bottom-right cell of a terminal that wraps at once after its last column: written one cell
-// to the left, then pushed into place by inserting the cell that belongs there in front of it.
-void FrameWriter::insertBottomRight(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
-  const bool canInsert = !caps_.insertCharacter.empty() ||
-                         (!caps_.enterInsert.empty() && !caps_.exitInsert.empty());
+bool FrameWriter::canInsert() const {
+  return !caps_.insertCharacter.empty() ||
+         (!caps_.enterInsert.empty() && !caps_.exitInsert.empty());
+}
+
+// The last cell of a row where writing it would scroll (a terminal that wraps at once after its
+// last column, on its last row or the region's bottom): written one cell to the left, then pushed
+// into place by inserting the cell that belongs there in front of it.
+void FrameWriter::insertLastColumn(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
   d.shown[gridRow][gridColumn] = cell;
-  if (!canInsert || gridColumn == 0) return;  // left alone: writing it would scroll the screen
-  const int row = rows_ - 1;
+  const int row = originRow() + gridRow;
   const int column = columns_ - 1;
   const Cell before = d.shown[gridRow][gridColumn - 1];
   moveTo(d, row, column - 1);
@@ -282,16 +286,23 @@ void FrameWriter::insertBottomRight(Draft& d, int gridRow, int gridColumn, const
 void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
   const int row = originRow() + gridRow;
   const int column = originColumn() + gridColumn;
-  if (wrapsAtOnce() && column == columns_ - 1) {
-    // Wrapping at the region's bottom (or below it) would scroll: the whole screen scrolls only
-    // from its last row, which the insertion below keeps clear of.
-    if (!fullRegion(d.region) && !caps_.scrollRegion.empty() &&
-        (!d.region.known || row >= d.region.bottom)) {
+  if (wrapsAtOnce() && column == columns_ - 1 && gridColumn > 0) {
+    // Wrapping after the last column of the screen's last row, or of the region's bottom row,
+    // would scroll.
+    const bool regionBottom = !fullRegion(d.region) && (!d.region.known || row == d.region.bottom);
+    if (row == rows_ - 1 || regionBottom) {
+      if (canInsert()) {
+        // Some terminals insert only inside the scroll region.
+        const bool outside = !d.region.known || row < d.region.top || row > d.region.bottom;
+        if (!fullRegion(d.region) && outside) resetRegion(d);
+        insertLastColumn(d, gridRow, gridColumn, cell);
+        return;
+      }
+      if (row == rows_ - 1) {
+        d.shown[gridRow][gridColumn] = cell;  // left alone: nothing can put it there
+        return;
+      }
       resetRegion(d);
-    }
-    if (row == rows_ - 1) {
-      insertBottomRight(d, gridRow, gridColumn, cell);
-      return;
     }
   }
   moveTo(d, row, column);
@@ -304,8 +315,7 @@ void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next) const {
   auto& shown = d.shown[gridRow];
   // Erased cells take the pen's background where the terminal erases so; without colours every
   // blank looks the same.
-  const bool erases =
-      caps_.depth == ColorDepth::none || caps_.erasesInBackground;
+  const bool erases = caps_.depth == ColorDepth::none || caps_.erasesInBackground;
   const bool lineEndIsGridEnd = originColumn() + screenColumns == columns_;
   for (int c = 0; c < screenColumns; ++c) {
     if (looksSame(shown[c], want[c])) continue;
@@ -329,9 +339,11 @@ void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next) const {
       const std::string cells = withParameters(caps_.eraseCharacters, count);
       std::optional<std::size_t> byCount;
       if (!cells.empty()) {
-        byCount = cells.size() + (last + 1 < screenColumns ? horizontalMove(c, last + 1).size() : 0);
+        byCount =
+            cells.size() + (last + 1 < screenColumns ? horizontalMove(c, last + 1).size() : 0);
       }
-      const bool lineEndBest = toLineEnd && *toLineEnd < spaces && (!byCount || *toLineEnd <= *byCount);
+      const bool lineEndBest =
+          toLineEnd && *toLineEnd < spaces && (!byCount || *toLineEnd <= *byCount);
       const bool countBest = !lineEndBest && byCount && *byCount < spaces;
       if (lineEndBest || countBest) {
         moveTo(d, row, originColumn() + c);
@@ -363,8 +375,9 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
   // otherwise.
   Cell fill = blankOn(defaultBackground);
   if (caps_.depth == ColorDepth::none) {
+    // Every blank looks alike; only reverse video must not be on.
     fill = blankOn(0);
-    setPen(d, penOf(fill));
+    if (d.at.pen.marked) setPen(d, penOf(fill));
   } else if (caps_.erasesInBackground && columns_ == screenColumns) {
     fill = blankOn(next[scroll.bottom - 1][screenColumns - 1].background);
     setPen(d, penOf(fill));
@@ -485,8 +498,9 @@ std::string FrameWriter::redraw(Grid& shown) {
   if (!fits()) {
     d.out += caps_.attributesOff;
     if (caps_.depth != ColorDepth::none) d.out += caps_.coloursOff;
-    d.out += caps_.clearScreen.empty() ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
-                                       : caps_.clearScreen;
+    d.out += caps_.clearScreen.empty()
+                 ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
+                 : caps_.clearScreen;
     const std::string notice = sizeNotice(columns_, rows_);
     d.out += notice;
     at_ = {};

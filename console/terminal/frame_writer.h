@@ -104,7 +104,8 @@ class FrameWriter {
   void setPen(Draft& d, const Pen& pen) const;
   void writeCell(Draft& d, int row, int column, const Cell& cell) const;
   void drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
-  void insertBottomRight(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
+  bool canInsert() const;
+  void insertLastColumn(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
   void drawRow(Draft& d, int gridRow, const Grid& next) const;
   void moveTo(Draft& d, int row, int column) const;
   std::string shortestMove(const Draft& d, int row, int column) const;

@@ -143,9 +143,8 @@ TerminalCapabilities capabilitiesOf(const DescriptionReader& read) {
     caps.depth = ColorDepth::none;
   } else {
     const int colors = number("colors");
-    caps.depth = flag("RGB") || number("RGB") > 0 || !cap("RGB").empty()
-                     ? ColorDepth::direct
-                     : colorDepthOf(colors);
+    caps.depth = flag("RGB") || number("RGB") > 0 || !cap("RGB").empty() ? ColorDepth::direct
+                                                                         : colorDepthOf(colors);
   }
   return caps;
 }

@@ -27,26 +27,26 @@ namespace console {
 // gives them (parameterised ones with their % codes, padding marks taken out), empty where the
 // terminal has none.
 struct TerminalCapabilities {
-  std::string cursorAddress;  // cup: row, column
-  std::string columnAddress;  // hpa
-  std::string rowAddress;     // vpa
-  std::string cursorHome;     // home
-  std::string carriageReturn; // cr
-  std::string left, right, up, down;                  // cub1 cuf1 cuu1 cud1
-  std::string leftBy, rightBy, upBy, downBy;          // cub cuf cuu cud: n steps
-  std::string clearScreen;    // clear: also puts the cursor home
-  std::string clearToEnd;     // ed: from the cursor to the end of the screen
-  std::string clearToEndOfLine;  // el
-  std::string eraseCharacters;   // ech: n cells from the cursor, which stays
-  std::string scrollRegion;      // csr: top row, bottom row
-  std::string scrollForward;     // ind: at the region's bottom, its rows move up one
-  std::string scrollForwardBy;   // indn: n rows
-  std::string deleteLine, insertLine;      // dl1 il1
-  std::string deleteLines, insertLines;    // dl il: n rows
-  std::string insertCharacter;             // ich1, or ich with 1
-  std::string enterInsert, exitInsert;     // smir rmir
-  std::string attributesOff;  // sgr0
-  std::string coloursOff;     // op
+  std::string cursorAddress;                  // cup: row, column
+  std::string columnAddress;                  // hpa
+  std::string rowAddress;                     // vpa
+  std::string cursorHome;                     // home
+  std::string carriageReturn;                 // cr
+  std::string left, right, up, down;          // cub1 cuf1 cuu1 cud1
+  std::string leftBy, rightBy, upBy, downBy;  // cub cuf cuu cud: n steps
+  std::string clearScreen;                    // clear: also puts the cursor home
+  std::string clearToEnd;                     // ed: from the cursor to the end of the screen
+  std::string clearToEndOfLine;               // el
+  std::string eraseCharacters;                // ech: n cells from the cursor, which stays
+  std::string scrollRegion;                   // csr: top row, bottom row
+  std::string scrollForward;                  // ind: at the region's bottom, its rows move up one
+  std::string scrollForwardBy;                // indn: n rows
+  std::string deleteLine, insertLine;         // dl1 il1
+  std::string deleteLines, insertLines;       // dl il: n rows
+  std::string insertCharacter;                // ich1, or ich with 1
+  std::string enterInsert, exitInsert;        // smir rmir
+  std::string attributesOff;                  // sgr0
+  std::string coloursOff;                     // op
   std::string bold, blink, reverse;
   std::string setForeground, setBackground;  // setaf setab, or setf setb where those are missing
   bool autoMargins = false;                  // am

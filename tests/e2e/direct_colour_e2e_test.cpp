@@ -26,7 +26,8 @@ std::string firstCellNotIn(const PtySession& session, int row, int from, int to,
     if (cell.character == U' ') continue;
     ++letters;
     const CellColor& fg = cell.foreground;
-    const std::uint32_t got = (std::uint32_t{fg.red} << 16) | (std::uint32_t{fg.green} << 8) | fg.blue;
+    const std::uint32_t got =
+        (std::uint32_t{fg.red} << 16) | (std::uint32_t{fg.green} << 8) | fg.blue;
     if (fg.kind != CellColor::Kind::Rgb || got != rgb || !cell.background.isPaletteBlack()) {
       return "row " + std::to_string(row) + " column " + std::to_string(column) + ": " +
              fg.describe() + " on " + cell.background.describe();

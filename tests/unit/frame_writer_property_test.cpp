@@ -32,10 +32,9 @@ constexpr int framesPerSequence = 12;
 
 // The PC palette as each kind of terminal numbers it: the VGA colours, their nearest of 256, and
 // the eight base colours in the terminal's standard order.
-constexpr std::array<std::uint32_t, 16> vga = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA,
-                                               0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-                                               0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
-                                               0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+constexpr std::array<std::uint32_t, 16> vga = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 constexpr std::array<int, 16> nearest256 = {16,  19, 34, 37, 124, 127, 130, 248,
                                             240, 63, 83, 87, 203, 207, 227, 231};
 constexpr std::array<int, 8> standardOrder = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -132,9 +131,9 @@ class Appearance {
     const bool boldIsBright = caps_.depth == ColorDepth::eight || caps_.depth == ColorDepth::none;
     const bool canBold = !caps_.bold.empty() && (refused & ncvBold) == 0;
     if (cell.byte == ' ') return {U' ', 0, colourOf(cell.background), false, false, false};
-    return {static_cast<char32_t>(cell.byte), colourOf(cell.foreground), colourOf(cell.background),
-            boldIsBright && canBold && cell.foreground >= 8, cell.blink && canBlink,
-            cell.blink && !canBlink && canReverse};
+    return {static_cast<char32_t>(cell.byte), colourOf(cell.foreground),
+            colourOf(cell.background),        boldIsBright && canBold && cell.foreground >= 8,
+            cell.blink && canBlink,           cell.blink && !canBlink && canReverse};
   }
 
   // The emulator's cell in the same terms; bold over a base colour is the bright colour on a
@@ -147,8 +146,12 @@ class Appearance {
       fg.indexed.idx = static_cast<std::uint8_t>(fg.indexed.idx + 8);
       bold = false;
     }
-    return {cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]), emulator_.rgb(fg),
-            emulator_.rgb(cell.bg), bold, cell.attrs.blink != 0, cell.attrs.reverse != 0};
+    return {cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]),
+            emulator_.rgb(fg),
+            emulator_.rgb(cell.bg),
+            bold,
+            cell.attrs.blink != 0,
+            cell.attrs.reverse != 0};
   }
 
   // Empty when they match, else what differs.
@@ -300,11 +303,11 @@ TEST_P(FrameWriterProperty, TheEmulatorShowsTheGridAfterEveryFrame) {
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, FrameWriterProperty,
     ::testing::Values(Description{"xterm-256color"}, Description{"xterm-direct"},
-                      Description{"kitty-direct"}, Description{"tmux-direct"},
-                      Description{"xterm"}, Description{"qansi"}, Description{"linux-16color"},
-                      Description{"teraterm"}, Description{"xterm-mono"}, Description{"ansi"},
-                      Description{"cygwin"}, Description{"nsterm"},
-                      Description{"xterm-256color", 28, 90}, Description{"ansi", 27, 84}),
+                      Description{"kitty-direct"}, Description{"tmux-direct"}, Description{"xterm"},
+                      Description{"qansi"}, Description{"linux-16color"}, Description{"teraterm"},
+                      Description{"xterm-mono"}, Description{"ansi"}, Description{"cygwin"},
+                      Description{"nsterm"}, Description{"xterm-256color", 28, 90},
+                      Description{"ansi", 27, 84}),
     [](const ::testing::TestParamInfo<Description>& param) {
       std::string name = param.param.term;
       for (char& c : name) {

@@ -14,10 +14,10 @@ TEST(Palette, DepthFromColourCount) {
     int colors;
     ColorDepth depth;
   } cases[] = {
-      {0, ColorDepth::none},        {2, ColorDepth::none},      {7, ColorDepth::none},
-      {8, ColorDepth::eight},       {15, ColorDepth::eight},    {16, ColorDepth::sixteen},
-      {88, ColorDepth::sixteen},    {255, ColorDepth::sixteen}, {256, ColorDepth::full},
-      {16777215, ColorDepth::full},  {16777216, ColorDepth::direct},
+      {0, ColorDepth::none},        {2, ColorDepth::none},          {7, ColorDepth::none},
+      {8, ColorDepth::eight},       {15, ColorDepth::eight},        {16, ColorDepth::sixteen},
+      {88, ColorDepth::sixteen},    {255, ColorDepth::sixteen},     {256, ColorDepth::full},
+      {16777215, ColorDepth::full}, {16777216, ColorDepth::direct},
   };
   for (const auto& [colors, depth] : cases) EXPECT_EQ(colorDepthOf(colors), depth) << colors;
 }
