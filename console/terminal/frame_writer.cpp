@@ -10,6 +10,7 @@
 #include "console/terminal/frame_writer.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -221,10 +222,10 @@ void FrameWriter::moveTo(Draft& d, int row, int column) const {
   const int firstGap = at.column - originColumn();
   if (at.known && at.row == row && column > at.column && column - at.column <= longestRewrite &&
       firstGap >= 0 && gridRow >= 0 && gridRow < screenRows) {
-    Draft trial{{}, at, d.region, {}};
+    Draft trial{{}, at, d.region, d.shown};
     bool plain = true;
     for (int c = at.column; c < column && trial.out.size() < move.size(); ++c) {
-      const Cell& cell = d.shown[gridRow][c - originColumn()];
+      const Cell& cell = (*d.shown)[gridRow][c - originColumn()];
       // A cell in the terminal's own background cannot be written again as it is.
       plain = plain && (cell.background != defaultBackground || caps_.depth == ColorDepth::none);
       writeCell(trial, row, c, cell);
@@ -262,10 +263,10 @@ bool FrameWriter::canInsert() const {
 // last column, on its last row or the region's bottom): written one cell to the left, then pushed
 // into place by inserting the cell that belongs there in front of it.
 void FrameWriter::insertLastColumn(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
-  d.shown[gridRow][gridColumn] = cell;
+  (*d.shown)[gridRow][gridColumn] = cell;
   const int row = originRow() + gridRow;
   const int column = columns_ - 1;
-  const Cell before = d.shown[gridRow][gridColumn - 1];
+  const Cell before = (*d.shown)[gridRow][gridColumn - 1];
   moveTo(d, row, column - 1);
   writeCell(d, row, column - 1, cell);
   moveTo(d, row, column - 1);
@@ -299,7 +300,7 @@ void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& ce
         return;
       }
       if (row == rows_ - 1) {
-        d.shown[gridRow][gridColumn] = cell;  // left alone: nothing can put it there
+        (*d.shown)[gridRow][gridColumn] = cell;  // left alone: nothing can put it there
         return;
       }
       resetRegion(d);
@@ -307,24 +308,24 @@ void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& ce
   }
   moveTo(d, row, column);
   writeCell(d, row, column, cell);
-  d.shown[gridRow][gridColumn] = cell;
+  (*d.shown)[gridRow][gridColumn] = cell;
 }
 
 void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next) const {
   const auto& want = next[gridRow];
-  auto& shown = d.shown[gridRow];
+  auto& shown = (*d.shown)[gridRow];
   // Erased cells take the pen's background where the terminal erases so; without colours every
   // blank looks the same.
   const bool erases = caps_.depth == ColorDepth::none || caps_.erasesInBackground;
   const bool lineEndIsGridEnd = originColumn() + screenColumns == columns_;
   for (int c = 0; c < screenColumns; ++c) {
-    if (looksSame(shown[c], want[c])) continue;
+    if (shown[c] == want[c] || looksSame(shown[c], want[c])) continue;
     if (erases && blank(want[c])) {
       // The run of blanks that look alike from here, and the last of them that must change.
       int end = c + 1;
       int last = c;
       while (end < screenColumns && blank(want[end]) && looksSame(want[end], want[c])) {
-        if (!looksSame(shown[end], want[end])) last = end;
+        if (shown[end] != want[end] && !looksSame(shown[end], want[end])) last = end;
         ++end;
       }
       const int count = last - c + 1;
@@ -422,9 +423,9 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
   for (int row = scroll.top - 1; row < scroll.bottom; ++row) {
     const int from = row + count;
     if (from < scroll.bottom) {
-      d.shown[row] = d.shown[from];
+      (*d.shown)[row] = (*d.shown)[from];
     } else {
-      d.shown[row].fill(fill);
+      (*d.shown)[row].fill(fill);
     }
   }
   return true;
@@ -432,10 +433,10 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
 
 // A frame that starts by clearing the screen: in the terminal's own colours, or (inBackground,
 // where the terminal erases in the pen's background and the grid covers it) in the grid's most
-// common background.
-FrameWriter::Draft FrameWriter::cleared(const Draft& from, const Grid& next,
+// common background. `storage` holds what the terminal shows afterwards.
+FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const Grid& next,
                                         bool inBackground) const {
-  Draft d{from.out, from.at, from.region, {}};
+  Draft d{from.out, from.at, from.region, &storage};
   Cell fill = blankOn(defaultBackground);
   d.out += caps_.attributesOff;
   if (caps_.depth != ColorDepth::none) d.out += caps_.coloursOff;
@@ -460,7 +461,7 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, const Grid& next,
   d.at.row = 0;
   d.at.column = 0;
   d.at.known = true;
-  for (auto& row : d.shown) row.fill(fill);
+  for (auto& row : *d.shown) row.fill(fill);
   for (int row = 0; row < screenRows; ++row) drawRow(d, row, next);
   return d;
 }
@@ -475,7 +476,7 @@ void FrameWriter::park(Draft& d) const {
     bool found = false;
     for (int r = screenRows - 1; r >= 0 && !found; --r) {
       for (int c = screenColumns - 1; c >= 0 && !found; --c) {
-        if (blank(d.shown[r][c])) {
+        if (blank((*d.shown)[r][c])) {
           row = r;
           column = c;
           found = true;
@@ -486,36 +487,35 @@ void FrameWriter::park(Draft& d) const {
   moveTo(d, row, column);
 }
 
-void FrameWriter::adopt(Draft& d, Grid& shown) {
+void FrameWriter::adopt(const Draft& d, Grid& shown) {
   at_ = d.at;
   region_ = d.region;
-  shown = d.shown;
+  if (d.shown != &shown) shown = *d.shown;
 }
 
 std::string FrameWriter::redraw(Grid& shown) {
-  Draft d = start(shown);
-  d.at = {};
   if (!fits()) {
-    d.out += caps_.attributesOff;
-    if (caps_.depth != ColorDepth::none) d.out += caps_.coloursOff;
-    d.out += caps_.clearScreen.empty()
-                 ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
-                 : caps_.clearScreen;
+    std::string out = caps_.attributesOff;
+    if (caps_.depth != ColorDepth::none) out += caps_.coloursOff;
+    out += caps_.clearScreen.empty() ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
+                                     : caps_.clearScreen;
     const std::string notice = sizeNotice(columns_, rows_);
-    d.out += notice;
+    out += notice;
     at_ = {};
     at_.row = 0;
     at_.column = static_cast<int>(notice.size());
     at_.known = at_.column < columns_;
-    return d.out;
+    return out;
   }
+  Draft d{{}, {}, region_, &shown};
   if (!fullRegion(d.region)) resetRegion(d);
   const Grid want = shown;
-  Draft best = cleared(d, want, false);
-  if (caps_.erasesInBackground && caps_.depth != ColorDepth::none && rows_ == screenRows &&
-      columns_ == screenColumns) {
-    Draft inBackground = cleared(d, want, true);
-    if (inBackground.out.size() < best.out.size()) best = std::move(inBackground);
+  Grid inDefault;
+  Draft best = cleared(d, inDefault, want, false);
+  Grid inBackground;
+  if (clearsInBackground()) {
+    Draft other = cleared(d, inBackground, want, true);
+    if (other.out.size() < best.out.size()) best = std::move(other);
   }
   park(best);
   adopt(best, shown);
@@ -530,38 +530,49 @@ std::string FrameWriter::update(Grid& shown, const Grid& next, const std::bitset
     }
     return {};
   }
-  const Draft base = start(shown);
-  Draft best = base;
-  for (int row = 0; row < screenRows; ++row) {
-    if (rows[row]) drawRow(best, row, next);
-  }
+  // The other ways start from the terminal as it is, so they come first; the plain one, the
+  // usual winner (a clock second), then works on `shown` itself.
+  std::optional<Draft> other;
+  const auto keep = [&other](Draft candidate) {
+    if (!other || candidate.out.size() < other->out.size()) other = std::move(candidate);
+  };
+  // Grids only where a way is tried: the idle frame (a clock second) copies none.
+  std::unique_ptr<Grid> scrolledGrid;
+  std::unique_ptr<Grid> inDefault;
+  std::unique_ptr<Grid> inBackground;
   if (!scrolls.empty()) {
-    Draft scrolled = base;
+    scrolledGrid = std::make_unique<Grid>(shown);
+    Draft scrolled{{}, at_, region_, scrolledGrid.get()};
     bool done = true;
     std::bitset<screenRows> checked = rows;
     for (const ViewportScroll& s : scrolls) {
       done = done && scroll(scrolled, s, next);
-      for (int row = s.top - 1; row < s.bottom; ++row) checked.set(row);
+      for (int row = s.top - 1; row < s.bottom; ++row) checked.set(static_cast<std::size_t>(row));
     }
     if (done) {
       for (int row = 0; row < screenRows; ++row) {
-        if (checked[row]) drawRow(scrolled, row, next);
+        if (checked[static_cast<std::size_t>(row)]) drawRow(scrolled, row, next);
       }
-      if (scrolled.out.size() < best.out.size()) best = std::move(scrolled);
+      keep(std::move(scrolled));
     }
   }
   // Most of the screen changed: drawing it on a cleared screen may be shorter.
   if (rows.count() * 2 > screenRows) {
-    Draft fresh = base;
+    Draft fresh{{}, at_, region_, &shown};
     if (!fullRegion(fresh.region)) resetRegion(fresh);
-    Draft inDefault = cleared(fresh, next, false);
-    if (inDefault.out.size() < best.out.size()) best = std::move(inDefault);
-    if (caps_.erasesInBackground && caps_.depth != ColorDepth::none && rows_ == screenRows &&
-        columns_ == screenColumns) {
-      Draft inBackground = cleared(fresh, next, true);
-      if (inBackground.out.size() < best.out.size()) best = std::move(inBackground);
+    inDefault = std::make_unique<Grid>();
+    keep(cleared(fresh, *inDefault, next, false));
+    if (clearsInBackground()) {
+      inBackground = std::make_unique<Grid>();
+      keep(cleared(fresh, *inBackground, next, true));
     }
   }
+  Draft plain{{}, at_, region_, &shown};
+  for (int row = 0; row < screenRows; ++row) {
+    if (rows[static_cast<std::size_t>(row)]) drawRow(plain, row, next);
+  }
+  // Where another way wins, its grid replaces the one the plain way changed.
+  Draft& best = other && other->out.size() < plain.out.size() ? *other : plain;
   if (!best.out.empty()) park(best);
   adopt(best, shown);
   return std::move(best.out);

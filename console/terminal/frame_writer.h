@@ -89,12 +89,13 @@ class FrameWriter {
     int bottom = 0;
     bool known = false;
   };
-  // One way of making a frame: its bytes and the terminal as they leave it.
+  // One way of making a frame: its bytes and the terminal as they leave it (the grid it shows is
+  // held by the caller of the draft).
   struct Draft {
     std::string out;
     Position at;
     Region region;
-    Grid shown;
+    Grid* shown = nullptr;
   };
 
   bool blank(const Cell& cell) const;
@@ -114,7 +115,11 @@ class FrameWriter {
   bool verticalStepsAllowed(const Region& region, int from, int to) const;
   void resetRegion(Draft& d) const;
   bool scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const;
-  Draft cleared(const Draft& from, const Grid& next, bool inBackground) const;
+  Draft cleared(const Draft& from, Grid& storage, const Grid& next, bool inBackground) const;
+  bool clearsInBackground() const {
+    return caps_.erasesInBackground && caps_.depth != ColorDepth::none && rows_ == screenRows &&
+           columns_ == screenColumns;
+  }
   void park(Draft& d) const;
   bool fullRegion(const Region& region) const {
     return region.known && region.top == 0 && region.bottom == rows_ - 1;
@@ -122,8 +127,7 @@ class FrameWriter {
   bool wrapsAtOnce() const { return caps_.autoMargins && !caps_.lastColumnHolds; }
   int originRow() const { return (rows_ - screenRows) / 2; }
   int originColumn() const { return (columns_ - screenColumns) / 2; }
-  Draft start(const Grid& shown) const { return {{}, at_, region_, shown}; }
-  void adopt(Draft& d, Grid& shown);
+  void adopt(const Draft& d, Grid& shown);
 
   TerminalCapabilities caps_;
   std::array<std::string, 256> glyphs_;
