@@ -136,6 +136,14 @@ void FrameWriter::setPen(Draft& d, const Pen& pen) const {
   at.pen.marked = pen.marked;
 }
 
+void FrameWriter::setEraseBackground(Draft& d, const Cell& blankCell) const {
+  // An erase fills with the background alone: bold may stay on, blink and reverse may not.
+  const Pen pen = penOf(blankCell);
+  const Position& at = d.at;
+  if (at.penKnown && at.pen.background == pen.background && !at.pen.marked) return;
+  setPen(d, pen);
+}
+
 void FrameWriter::writeCell(Draft& d, int row, int column, const Cell& cell) const {
   setPen(d, penOf(cell));
   d.out += glyphs_[cell.byte];
@@ -348,7 +356,7 @@ void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next) const {
       const bool countBest = !lineEndBest && byCount && *byCount < spaces;
       if (lineEndBest || countBest) {
         moveTo(d, row, originColumn() + c);
-        setPen(d, penOf(want[c]));
+        setEraseBackground(d, want[c]);
         d.out += lineEndBest ? caps_.clearToEndOfLine : cells;
         const int erasedEnd = lineEndBest ? screenColumns : last + 1;
         for (int e = c; e < erasedEnd; ++e) shown[e] = want[e];
@@ -378,10 +386,10 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
   if (caps_.depth == ColorDepth::none) {
     // Every blank looks alike; only reverse video must not be on.
     fill = blankOn(0);
-    if (d.at.pen.marked) setPen(d, penOf(fill));
+    setEraseBackground(d, fill);
   } else if (caps_.erasesInBackground && columns_ == screenColumns) {
     fill = blankOn(next[scroll.bottom - 1][screenColumns - 1].background);
-    setPen(d, penOf(fill));
+    setEraseBackground(d, fill);
   } else if (caps_.erasesInBackground) {
     d.out += caps_.attributesOff + caps_.coloursOff;
     d.at.pen = {defaultColour, defaultColour, false, false};

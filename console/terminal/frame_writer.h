@@ -103,6 +103,7 @@ class FrameWriter {
   bool looksSame(const Cell& a, const Cell& b) const;
   const std::string& markSequence() const;
   void setPen(Draft& d, const Pen& pen) const;
+  void setEraseBackground(Draft& d, const Cell& blankCell) const;
   void writeCell(Draft& d, int row, int column, const Cell& cell) const;
   void drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
   bool canInsert() const;
