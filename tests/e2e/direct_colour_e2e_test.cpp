@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 
 namespace {
@@ -37,8 +38,7 @@ std::string firstCellNotIn(const PtySession& session, int row, int from, int to,
 }
 
 TEST_P(DirectColourE2e, TheTitleIsWhiteAndTheDateYellowAsRgb) {
-  PtyOptions options;
-  options.argv = {ORVELIND_BINARY};
+  PtyOptions options = testing_support::programOptions();
   options.extraEnvironment = {{"TERM", GetParam()}};
   PtySession session(options);
   const auto shown = [&] {
