@@ -161,8 +161,12 @@ std::string withParameters(const std::string& format, int first, int second) {
   return text == nullptr ? std::string() : std::string(text);
 }
 
-std::optional<std::map<std::string, std::string>> terminfoStrings(
-    const std::string& term, const std::vector<std::string>& names) {
+namespace {
+
+// What `read` finds in another terminal's description, made current for the moment; nothing when
+// the database has no such terminal. The program's own description is current again afterwards.
+template <typename Read>
+auto fromDescriptionOf(const std::string& term, Read read) -> std::optional<decltype(read())> {
   TERMINAL* const previous = cur_term;
   // The description's size is not wanted; a descriptor that is no terminal keeps setupterm from
   // asking one.
@@ -174,30 +178,28 @@ std::optional<std::map<std::string, std::string>> terminfoStrings(
     set_curterm(previous);
     return std::nullopt;
   }
-  std::map<std::string, std::string> strings;
-  for (const std::string& name : names) {
-    std::string value = currentString(name);
-    if (!value.empty()) strings.emplace(name, std::move(value));
-  }
+  auto value = read();
   del_curterm(cur_term);
   set_curterm(previous);
-  return strings;
+  return value;
+}
+
+}  // namespace
+
+std::optional<std::map<std::string, std::string>> terminfoStrings(
+    const std::string& term, const std::vector<std::string>& names) {
+  return fromDescriptionOf(term, [&names] {
+    std::map<std::string, std::string> strings;
+    for (const std::string& name : names) {
+      std::string value = currentString(name);
+      if (!value.empty()) strings.emplace(name, std::move(value));
+    }
+    return strings;
+  });
 }
 
 std::optional<TerminalCapabilities> terminfoCapabilities(const std::string& term) {
-  TERMINAL* const previous = cur_term;
-  const int fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  int error = 0;
-  const int result = setupterm(term.c_str(), fd, &error);
-  if (fd >= 0) close(fd);
-  if (result != 0) {
-    set_curterm(previous);
-    return std::nullopt;
-  }
-  const TerminalCapabilities caps = Terminfo().capabilities();
-  del_curterm(cur_term);
-  set_curterm(previous);
-  return caps;
+  return fromDescriptionOf(term, [] { return Terminfo().capabilities(); });
 }
 
 }  // namespace console
