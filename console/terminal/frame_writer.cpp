@@ -51,6 +51,13 @@ std::optional<std::string> steps(const std::string& step, const std::string& by,
   return best;
 }
 
+// A step that must happen n times, however many: a scroll's line feeds, deleted or inserted lines.
+std::string everyTime(const std::string& step, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += step;
+  return out;
+}
+
 Cell blankOn(std::uint8_t background) {
   return Cell{' ', 7, background, false};
 }
@@ -377,11 +384,12 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
   const bool byRegion = !caps_.scrollRegion.empty() && !caps_.scrollForward.empty();
   const bool byLines = (!caps_.deleteLine.empty() || !caps_.deleteLines.empty()) &&
                        (!caps_.insertLine.empty() || !caps_.insertLines.empty());
-  if (!(wholeScreen && !caps_.scrollForward.empty()) && !byRegion && !byLines) return false;
+  const bool byFeeds = (wholeScreen && !caps_.scrollForward.empty()) || byRegion;
+  if (!byFeeds && !byLines) return false;
 
   // What the rows scrolled in show: the pen's background on a terminal that erases so (and only
-  // the grid is as wide as the terminal, since the whole line is filled), the terminal's own
-  // otherwise.
+  // where the grid is as wide as the terminal, since the whole line is filled), the terminal's
+  // own otherwise.
   Cell fill = blankOn(defaultBackground);
   if (caps_.depth == ColorDepth::none) {
     // Every blank looks alike; only reverse video must not be on.
@@ -396,7 +404,7 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
     d.at.penKnown = !caps_.coloursOff.empty();
   }
   const int column = d.at.known ? d.at.column : 0;
-  if (wholeScreen || byRegion) {
+  if (byFeeds) {
     if (wholeScreen) {
       if (!fullRegion(d.region)) resetRegion(d);
     } else if (!d.region.known || d.region.top != top || d.region.bottom != bottom) {
@@ -406,7 +414,7 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
     }
     moveTo(d, bottom, d.at.known ? column : 0);
     std::optional<std::string> feeds;
-    keepShorter(feeds, repeated(caps_.scrollForward, count));
+    keepShorter(feeds, everyTime(caps_.scrollForward, count));
     keepShorter(feeds, withParameters(caps_.scrollForwardBy, count));
     d.out += feeds.value_or(std::string());
   } else {
@@ -414,14 +422,14 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
     // it, so the rows under the band stay where they are.
     if (!fullRegion(d.region)) resetRegion(d);
     std::optional<std::string> deletes;
-    keepShorter(deletes, repeated(caps_.deleteLine, count));
+    keepShorter(deletes, everyTime(caps_.deleteLine, count));
     keepShorter(deletes, withParameters(caps_.deleteLines, count));
     moveTo(d, top, 0);
     d.out += deletes.value_or(std::string());
     d.at.known = false;
     if (bottom < rows_ - 1) {
       std::optional<std::string> inserts;
-      keepShorter(inserts, repeated(caps_.insertLine, count));
+      keepShorter(inserts, everyTime(caps_.insertLine, count));
       keepShorter(inserts, withParameters(caps_.insertLines, count));
       moveTo(d, bottom - count + 1, 0);
       d.out += inserts.value_or(std::string());

@@ -218,7 +218,8 @@ void randomSteps(Screen& screen, std::mt19937& random) {
       const int row = pick(0, 4) == 0 ? screenRows : pick(view.top, view.bottom);
       if (row <= view.bottom || row == screenRows) screen.setCursor(row, pick(1, screenColumns));
     } else if (what < 70) {
-      const int count = pick(1, 4);
+      // Now and then more line ends than one step of the terminal's scroll can take.
+      const int count = pick(0, 9) == 0 ? pick(17, 30) : pick(1, 4);
       for (int k = 0; k < count; ++k) screen.lineEnd();
     } else if (what < 76) {
       const int top = pick(1, 20);
