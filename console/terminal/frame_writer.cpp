@@ -58,6 +58,21 @@ std::string everyTime(const std::string& step, int times) {
   return out;
 }
 
+// Whether a sequence sets the pen itself (an SGR, as some descriptions put before their erase):
+// what it erases then takes the terminal's own colours, whatever the pen was.
+bool setsPen(const std::string& sequence) {
+  for (std::size_t at = sequence.find("\x1b["); at != std::string::npos;
+       at = sequence.find("\x1b[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < sequence.size() &&
+           ((sequence[end] >= '0' && sequence[end] <= '9') || sequence[end] == ';')) {
+      ++end;
+    }
+    if (end < sequence.size() && sequence[end] == 'm') return true;
+  }
+  return false;
+}
+
 Cell blankOn(std::uint8_t background) {
   return Cell{' ', 7, background, false};
 }
@@ -65,6 +80,18 @@ Cell blankOn(std::uint8_t background) {
 }  // namespace
 
 FrameWriter::FrameWriter(TerminalCapabilities capabilities) : caps_(std::move(capabilities)) {
+  // An erase that resets the pen leaves the terminal's own colours: where there are colours it is
+  // of no use for the grid's, and a scroll with one paints its new rows.
+  if (caps_.depth != ColorDepth::none) {
+    for (std::string* erase : {&caps_.clearToEndOfLine, &caps_.eraseCharacters}) {
+      if (setsPen(*erase)) erase->clear();
+    }
+    for (const std::string* fills :
+         {&caps_.clearToEnd, &caps_.scrollForward, &caps_.scrollForwardBy, &caps_.deleteLine,
+          &caps_.deleteLines, &caps_.insertLine, &caps_.insertLines}) {
+      if (setsPen(*fills)) caps_.erasesInBackground = false;
+    }
+  }
   for (int byte = 0; byte < 256; ++byte) {
     glyphs_[byte] = std::string(1, byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?');
   }
@@ -314,10 +341,9 @@ void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& ce
         insertLastColumn(d, gridRow, gridColumn, cell);
         return;
       }
-      if (row == rows_ - 1) {
-        (*d.shown)[gridRow][gridColumn] = cell;  // left alone: nothing can put it there
-        return;
-      }
+      // Left alone where nothing can put it there: the terminal keeps showing what it showed,
+      // which a later scroll moves up with the rest.
+      if (row == rows_ - 1) return;
       resetRegion(d);
     }
   }
@@ -455,9 +481,15 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
   Draft d{from.out, from.at, from.region, &storage};
   Cell fill = blankOn(defaultBackground);
   d.out += caps_.attributesOff;
-  if (caps_.depth != ColorDepth::none) d.out += caps_.coloursOff;
-  d.at.pen = {defaultColour, defaultColour, false, false};
-  d.at.penKnown = caps_.depth == ColorDepth::none || !caps_.coloursOff.empty();
+  if (inBackground) {
+    // The background is set just below; the terminal's own colours are not needed.
+    d.at.pen = {unknownColour, unknownColour, false, false};
+    d.at.penKnown = true;
+  } else {
+    if (caps_.depth != ColorDepth::none) d.out += caps_.coloursOff;
+    d.at.pen = {defaultColour, defaultColour, false, false};
+    d.at.penKnown = caps_.depth == ColorDepth::none || !caps_.coloursOff.empty();
+  }
   if (inBackground) {
     std::array<int, 8> counts{};
     for (const auto& row : next) {
@@ -469,10 +501,13 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
     fill = blankOn(static_cast<std::uint8_t>(most));
     setPen(d, penOf(fill));
   }
-  if (!caps_.clearScreen.empty()) {
+  // In the background, home and ed: a terminal's clear may reset the pen as well (\Ec).
+  if (!inBackground && !caps_.clearScreen.empty()) {
     d.out += caps_.clearScreen;
   } else {
-    d.out += withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd;
+    d.out +=
+        (caps_.cursorHome.empty() ? withParameters(caps_.cursorAddress, 0, 0) : caps_.cursorHome) +
+        caps_.clearToEnd;
   }
   d.at.row = 0;
   d.at.column = 0;

@@ -118,8 +118,8 @@ class FrameWriter {
   bool scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const;
   Draft cleared(const Draft& from, Grid& storage, const Grid& next, bool inBackground) const;
   bool clearsInBackground() const {
-    return caps_.erasesInBackground && caps_.depth != ColorDepth::none && rows_ == screenRows &&
-           columns_ == screenColumns;
+    return caps_.erasesInBackground && caps_.depth != ColorDepth::none &&
+           !caps_.clearToEnd.empty() && rows_ == screenRows && columns_ == screenColumns;
   }
   void park(Draft& d) const;
   bool fullRegion(const Region& region) const {

@@ -254,6 +254,11 @@ TEST_P(FrameWriterProperty, TheEmulatorShowsTheGridAfterEveryFrame) {
   std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) glyphs[byte] = std::string(1, static_cast<char>(byte));
 
+  // A terminal that wraps at once after its last column and cannot insert has no way to show its
+  // bottom-right cell without scrolling: the writer leaves it alone.
+  const bool bottomRightLeftAlone = caps->autoMargins && !caps->lastColumnHolds &&
+                                    caps->insertCharacter.empty() &&
+                                    (caps->enterInsert.empty() || caps->exitInsert.empty());
   int failures = 0;
   for (int sequence = 0; sequence < sequences && failures == 0; ++sequence) {
     std::mt19937 random(static_cast<std::uint32_t>(1000 + sequence));
@@ -274,6 +279,10 @@ TEST_P(FrameWriterProperty, TheEmulatorShowsTheGridAfterEveryFrame) {
       screen.clearScrolls();
       for (int row = 0; row < screenRows && failures < 3; ++row) {
         for (int column = 0; column < screenColumns && failures < 3; ++column) {
+          if (bottomRightLeftAlone && originRow + row == description.rows - 1 &&
+              originColumn + column == description.columns - 1) {
+            continue;
+          }
           const std::string wrong = appearance.mismatch(
               screen.grid()[row][column], emulator.cell(originRow + row, originColumn + column));
           if (!wrong.empty()) {
@@ -288,7 +297,10 @@ TEST_P(FrameWriterProperty, TheEmulatorShowsTheGridAfterEveryFrame) {
         const VTermPos at = emulator.cursor();
         const int row = at.row - originRow;
         const int column = at.col - originColumn;
-        const bool inGrid = row >= 0 && row < screenRows && column >= 0 && column < screenColumns;
+        const bool leftAlone = bottomRightLeftAlone && at.row == description.rows - 1 &&
+                               at.col == description.columns - 1;
+        const bool inGrid =
+            !leftAlone && row >= 0 && row < screenRows && column >= 0 && column < screenColumns;
         if (inGrid && screen.grid()[row][column].byte != ' ') {
           ADD_FAILURE() << description.term << ", sequence " << sequence << ", frame " << frame
                         << ": the cursor covers row " << row + 1 << " column " << column + 1;
@@ -300,15 +312,16 @@ TEST_P(FrameWriterProperty, TheEmulatorShowsTheGridAfterEveryFrame) {
 }
 
 // Every kind the writer tells apart: bce or not, am with and without xenl, direct colour, 256,
-// 16 and 8 colours, setf/setb, ncv, no civis, no csr, and a terminal larger than the grid.
+// 16 and 8 colours, setf/setb, ncv, no civis, no csr, an erase that resets the pen (scoansi), a
+// clear that resets the terminal (hurd), and a terminal larger than the grid.
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, FrameWriterProperty,
     ::testing::Values(Description{"xterm-256color"}, Description{"xterm-direct"},
                       Description{"kitty-direct"}, Description{"tmux-direct"}, Description{"xterm"},
                       Description{"qansi"}, Description{"linux-16color"}, Description{"teraterm"},
                       Description{"xterm-mono"}, Description{"ansi"}, Description{"cygwin"},
-                      Description{"nsterm"}, Description{"xterm-256color", 28, 90},
-                      Description{"ansi", 27, 84}),
+                      Description{"nsterm"}, Description{"scoansi"}, Description{"hurd"},
+                      Description{"xterm-256color", 28, 90}, Description{"ansi", 27, 84}),
     [](const ::testing::TestParamInfo<Description>& param) {
       std::string name = param.param.term;
       for (char& c : name) {

@@ -391,13 +391,14 @@ TEST(FrameWriterTerminals, EachKindOfDescriptionGetsItsOwnFewestBytes) {
        "\x1b[D\x1b[37my\x1b[Dz\x1b[D\x1b[1@y\x1b[2D"},
       {"cygwin: inserted by ich1, shorter than smir and rmir", cygwin, bottomRight,
        "\b\x1b[37my\bz\b\x1b[@y\b\b"},
-      // A frame that is mostly blank: clear, in the grid's background where the terminal erases so.
+      // A frame that is mostly blank: cleared, in the grid's background by home and ed where the
+      // terminal erases so.
       {"xterm256color: clear in black", xterm256color, clearedScreen,
-       "\x1b(B\x1b[m\x1b[39;49m\x1b[48;5;16m\x1b[H\x1b[2J\x1b[38;5;248mHi"},
+       "\x1b(B\x1b[m\x1b[48;5;16m\x1b[H\x1b[J\x1b[38;5;248mHi"},
       {"xtermDirect: clear in black", xtermDirect, clearedScreen,
-       "\x1b(B\x1b[m\x1b[39;49m\x1b[40m\x1b[H\x1b[2J\x1b[38:2::170:170:170mHi"},
+       "\x1b(B\x1b[m\x1b[40m\x1b[H\x1b[J\x1b[38:2::170:170:170mHi"},
       {"linux16color: clear in black", linux16color, clearedScreen,
-       "\x1b[m\x0f\x1b[39;49m\x1b[40;25m\x1b[H\x1b[J\x1b[37;22mHi"},
+       "\x1b[m\x0f\x1b[40;25m\x1b[H\x1b[J\x1b[37;22mHi"},
       {"xtermMono: clear", xtermMono, clearedScreen, "\x1b[m\x1b[H\x1b[2JHi\x1b[25;80H"},
   };
   for (const Case& c : cases) EXPECT_EQ(lastFrame(c.entry, c.frames), c.bytes) << c.what;
