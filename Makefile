@@ -115,12 +115,13 @@ web-run: web
 	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEB_BUILD)
 
 # The page in headless chromium, driven by puppeteer-core (which downloads no browser); npm ci
-# only when the lock file is newer than what it installed.
+# only when the lock file is newer than what it installed. One test file at a time, so no other
+# browser runs beside the idle page's measure.
 web-test: web
 	@sh tools/ensure-packages $(WEB_TEST_PACKAGES)
 	cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
-	cd tests/web && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test
+	cd tests/web && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test --test-concurrency=1
 
 packages-run:
 	@sh tools/ensure-packages $(RUN_PACKAGES)

@@ -1,10 +1,22 @@
-// The page around the module: the grid of cells the program draws into, the keyboard, the
-// waits the program's waits become, and the note under the grid when the program has ended.
+// The page around the module: the grid of cells the program draws into, the keyboard and the
+// keys for a finger under the grid, the waits the program's waits become, and the note under
+// the grid when the program has ended.
 // The program's side of each of these is console/web/; this is the only script of the page.
 //
 // A wait of the program is a promise that the first of these ends: a key-down the program
 // reads, the deadline's timer, or the page coming back into view (a hidden tab's timers may have
 // been held back, so the program looks at its clock at once).
+
+// The module's bytes are inside this page: they are decoded and compiled here, instead of the
+// loader fetching the page's own data: address, which the page's policy forbids.
+Module['instantiateWasm'] = function (imports, receive) {
+  WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function (result) {
+    receive(result['instance'], result['module']);
+  }, function (reason) {
+    abort(reason);
+  });
+  return {};
+};
 
 var orvelindPage = (function () {
   'use strict';
@@ -84,10 +96,38 @@ var orvelindPage = (function () {
     if (taken & 1) event.preventDefault();
     if (taken & 2) endWait(1);
   });
-  window.addEventListener('mousedown', function () {
+  var keys = document.getElementById('keys');
+  var keysToggle = document.getElementById('keys-toggle');
+  window.addEventListener('mousedown', function (event) {
+    if (keys.contains(event.target) || event.target === keysToggle) return;
     screen.focus();
     if (startAgain) startAgain();
   });
+
+  // The keys for a finger. A press is the keyboard's key-down on the same path (the handler
+  // above), at the moment the finger or the button goes down. Kept from the browser: the focus
+  // (so the keyboard goes on working), the text selection, the long press's menu.
+  keys.addEventListener('pointerdown', function (event) {
+    var button = event.target.closest('button');
+    if (!button || !event.isPrimary || event.button !== 0) return;
+    event.preventDefault();
+    window.dispatchEvent(new KeyboardEvent('keydown', {
+      key: button.dataset.key, code: button.dataset.code, ctrlKey: 'ctrl' in button.dataset,
+      cancelable: true,
+    }));
+  });
+  keys.addEventListener('mousedown', function (event) { event.preventDefault(); });
+  keys.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+
+  // Shown at once where the main pointer is a finger; elsewhere behind the toggle.
+  function showKeys(shown) {
+    keys.hidden = !shown;
+    document.body.classList.toggle('with-keys', shown);
+    keysToggle.setAttribute('aria-expanded', String(shown));
+  }
+  showKeys(window.matchMedia('(pointer: coarse)').matches);
+  keysToggle.addEventListener('mousedown', function (event) { event.preventDefault(); });
+  keysToggle.addEventListener('click', function () { showKeys(keys.hidden); });
   // Back in view, or woken from the browser's freeze of a hidden tab: the timers may have been
   // held back, so the program looks at its clock now.
   document.addEventListener('visibilitychange', function () {

@@ -58,8 +58,12 @@ function installProbes() {
     row: (r) => document.querySelector('#screen').children[r - 1].textContent,
     cell: (r, c) => document.querySelector('#screen').children[r - 1].children[c - 1],
   };
-  const probe = { timerWakes: 0, keyDownAt: null, latencies: [], prevented: [] };
+  const probe = { timerWakes: 0, keyDownAt: null, latencies: [], prevented: [], violations: [] };
   window.orvelindProbe = probe;
+  // Whatever the page's Content-Security-Policy refused.
+  document.addEventListener('securitypolicyviolation', (event) => {
+    probe.violations.push(`${event.effectiveDirective} ${event.blockedURI}`);
+  });
   const realSetTimeout = window.setTimeout.bind(window);
   window.setTimeout = (callback, ...rest) => realSetTimeout((...args) => {
     probe.timerWakes += 1;
@@ -85,13 +89,19 @@ function installProbes() {
   });
 }
 
-// Options: the browser's language (navigator.language), its time zone, and the year its clock
-// is moved into (the same moment of the year, so the time of day and the zone stay).
-export async function openPage(browser, { language, timeZone, year } = {}) {
+// Options: the browser's language (navigator.language), its time zone, the year its clock is
+// moved into (the same moment of the year, so the time of day and the zone stay), the viewport
+// (a desktop window unless given), and `serve`, which is handed the page before it is opened
+// from `url` (by default the file on disk). `errors` collects the page's script errors and the
+// browser's reports of what the page's policy refused.
+export async function openPage(browser, { language, timeZone, year, viewport, serve, url } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.setViewport({ width: 1080, height: 640 });
+  page.on('console', (message) => {
+    if (/Content.Security.Policy/i.test(message.text())) errors.push(message.text());
+  });
+  await page.setViewport(viewport ?? { width: 1080, height: 640 });
   if (timeZone) await page.emulateTimezone(timeZone);
   if (language) {
     await page.evaluateOnNewDocument((tag) => {
@@ -113,12 +123,16 @@ export async function openPage(browser, { language, timeZone, year } = {}) {
     }, year);
   }
   await page.evaluateOnNewDocument(installProbes);
-  await page.goto(pageUrl);
+  if (serve) await serve(page);
+  await page.goto(url ?? pageUrl);
   return { page, errors };
 }
 
 // The grid as text rows (index 0 = row 1).
 export const rowsOf = (page) => page.evaluate(() => window.orvelindScreen.rows());
+
+// What the page's policy refused so far, as the page saw it.
+export const violationsOf = (page) => page.evaluate(() => window.orvelindProbe.violations);
 
 // Waits until `condition` (run in the page, where orvelindScreen reads the grid) gives a true
 // value, re-checked at every change of the page, and returns that value.

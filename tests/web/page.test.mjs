@@ -9,8 +9,9 @@ import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 
-import { launchBrowser, median, openPage, pageBytes, pagePath, rowsOf, waitForScreen } from
-    './browser.mjs';
+import { launchBrowser, median, openPage, pageBytes, pagePath, rowsOf, violationsOf,
+         waitForScreen } from './browser.mjs';
+import { answerRow, ended, homeScreen, listScreen, listStopped, quizQuestion } from './screens.mjs';
 
 const palette = ['rgb(0, 0, 0)', 'rgb(0, 0, 170)', 'rgb(0, 170, 0)', 'rgb(0, 170, 170)',
                  'rgb(170, 0, 0)', 'rgb(170, 0, 170)', 'rgb(170, 85, 0)', 'rgb(170, 170, 170)',
@@ -87,35 +88,6 @@ async function withModifier(page, modifier, key) {
   await page.keyboard.press(key);
   await page.keyboard.up(modifier);
 }
-
-const homeScreen = () => {
-  const s = window.orvelindScreen;
-  return s.row(3).includes('Orvelind Capitols/States') && s.row(7).includes('(by Wendelmoor)') &&
-         /\d:\d\d:\d\d [AP]M/.test(s.row(4)) && /F2 > Scroll +F4 > Quiz +F9 > Quit/.test(s.row(22));
-};
-const listScreen = () => {
-  const s = window.orvelindScreen;
-  return s.row(22).includes('Stop Scrolling With Either ( E ) or ( S )') &&
-         s.rows().some((row) => /Alabama +Montgomery/.test(row));
-};
-const listStopped = () => window.orvelindScreen.row(22).trim() === 'Touch C key to continue';
-const quizQuestion = () => {
-  const s = window.orvelindScreen;
-  return s.row(22).includes('Touch The Number For Correct State') &&
-         s.row(22).includes('Touch 4 To Exit') &&
-         [9, 10, 11].every((r, i) => s.row(r).slice(44).startsWith(`${i + 1} > `)) &&
-         !document.querySelector('#screen .blink');
-};
-// The row (9-11) of the blinking answer, once there is one.
-const answerRow = () => {
-  const s = window.orvelindScreen;
-  return [9, 10, 11].find((r) => s.cell(r, 45).classList.contains('blink') &&
-                                 s.cell(r, 46).classList.contains('blink')) ?? false;
-};
-const ended = () => {
-  const text = document.getElementById('status').textContent;
-  return /ended with status \d+/.test(text) && text;
-};
 
 test('the page is one file under 500 kB that needs no other', () => {
   const bytes = pageBytes();
@@ -367,8 +339,9 @@ test('the walk through every screen', async (t) => {
     }
   });
 
-  await t.test('no script error on the way', () => {
+  await t.test('no script error and nothing refused by the page\'s policy on the way', async () => {
     assert.deepEqual(errors, []);
+    assert.deepEqual(await violationsOf(page), []);
   });
 
   if (goals.latencies?.length) {
