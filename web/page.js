@@ -105,11 +105,12 @@ var orvelindPage = (function () {
   });
 
   // The keys for a finger. A press is the keyboard's key-down on the same path (the handler
-  // above), at the moment the finger or the button goes down. Kept from the browser: the focus
-  // (so the keyboard goes on working), the text selection, the long press's menu.
+  // above), at the moment the finger or the button goes down; two thumbs on two keys are two
+  // presses. Kept from the browser: the focus (so the keyboard goes on working), the text
+  // selection, the long press's menu.
   keys.addEventListener('pointerdown', function (event) {
     var button = event.target.closest('button');
-    if (!button || !event.isPrimary || event.button !== 0) return;
+    if (!button || event.button !== 0) return;
     event.preventDefault();
     window.dispatchEvent(new KeyboardEvent('keydown', {
       key: button.dataset.key, code: button.dataset.code, ctrlKey: 'ctrl' in button.dataset,

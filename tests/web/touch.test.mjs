@@ -116,6 +116,34 @@ test('on a phone: the keys at once, all 80 columns, and a walk by taps as the ke
     await waitForScreen(page, homeScreen, 2000);
   });
 
+  await t.test('two thumbs: a key pressed while another is held is a key-down too', async () => {
+    const centre = async (label) => {
+      const box = await (await keyButton(page, label)).boundingBox();
+      return [box.x + box.width / 2, box.y + box.height / 2];
+    };
+    const held = await page.touchscreen.touchStart(...await centre('F2 Scroll'));
+    await waitForScreen(page, listScreen, 2000);
+    const second = await page.touchscreen.touchStart(...await centre('S'));
+    await waitForScreen(page, listStopped, 2000);
+    await second.end();
+    await held.end();
+    await tap(page, 'C');
+    await waitForScreen(page, homeScreen, 2000);
+  });
+
+  await t.test('a finger dragged up or sideways moves nothing', async () => {
+    const drag = await page.touchscreen.touchStart(200, 600);
+    for (const y of [500, 300, 100]) await drag.move(200, y);
+    await drag.end();
+    const swipe = await page.touchscreen.touchStart(350, 550);
+    for (const x of [250, 100, 20]) await swipe.move(x, 550);
+    await swipe.end();
+    const layout = await layoutOf(page);
+    assert.deepEqual([layout.scroll.x, layout.scroll.y, layout.viewport.scale], [0, 0, 1]);
+    assert.deepEqual(await page.evaluate(() => [visualViewport.offsetLeft, visualViewport.offsetTop]),
+                     [0, 0]);
+  });
+
   await t.test('F4, 4: a question and home; F4, 1: its answer; F9 there ends', async () => {
     await tap(page, 'F4 Quiz');
     await waitForScreen(page, quizQuestion, 2000);
