@@ -68,7 +68,8 @@ function assertFits(layout, width, height) {
     assert.ok(left >= -0.5 && right <= width + 0.5, `a row from ${left} to ${right} in ${width}`);
   }
   assert.ok(layout.screen.bottom <= layout.keys.top + 0.5, `grid ${where} over the keys`);
-  assert.ok(layout.keys.bottom <= height + 0.5, `keys ${JSON.stringify(layout.keys)} below ${height}`);
+  assert.ok(layout.keys.bottom <= height + 0.5,
+            `keys ${JSON.stringify(layout.keys)} below ${height}`);
   for (const button of layout.buttons) {
     assert.ok(button.height >= 44, `a key ${button.height} px tall`);
     assert.ok(button.left >= 0 && button.right <= width + 0.5, JSON.stringify(button));
@@ -81,7 +82,8 @@ test('on a phone: the keys at once, all 80 columns, and a walk by taps as the ke
   const { page, errors } = await openPage(session.browser, { viewport: phone });
   await waitForScreen(page, homeScreen, 5000);
 
-  await t.test('portrait: the grid the full width, the keys under it, nothing to scroll', async () => {
+  await t.test('portrait: the grid the full width, the keys under it, nothing to scroll',
+               async () => {
     if (process.env.ORVELIND_WEB_PHONE_PICTURE) {
       // The picture shows the home screen with its first drink, six seconds after the start.
       await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 9000);
@@ -140,8 +142,8 @@ test('on a phone: the keys at once, all 80 columns, and a walk by taps as the ke
     await swipe.end();
     const layout = await layoutOf(page);
     assert.deepEqual([layout.scroll.x, layout.scroll.y, layout.viewport.scale], [0, 0, 1]);
-    assert.deepEqual(await page.evaluate(() => [visualViewport.offsetLeft, visualViewport.offsetTop]),
-                     [0, 0]);
+    assert.deepEqual(
+        await page.evaluate(() => [visualViewport.offsetLeft, visualViewport.offsetTop]), [0, 0]);
   });
 
   await t.test('F4, 4: a question and home; F4, 1: its answer; F9 there ends', async () => {
@@ -202,7 +204,8 @@ test('on a phone: the keys at once, all 80 columns, and a walk by taps as the ke
     assertFits(layout, 844, 390);
     assert.ok(Math.abs(layout.screen.width / layout.screen.height - 720 / 400) < 0.01);
     // The glyphs are drawn again at the new size, not a scaled picture of the old ones.
-    assert.ok(layout.fontSize > before.fontSize, `${before.fontSize} px, then ${layout.fontSize} px`);
+    assert.ok(layout.fontSize > before.fontSize,
+              `${before.fontSize} px, then ${layout.fontSize} px`);
     await page.setViewport(phone);
     await waitForScreen(page, homeScreen, 2000);
   });
@@ -266,7 +269,8 @@ test('the page keeps to itself: no request during a whole walk, no storage, its 
                           body: readFileSync(pagePath) });
         return;
       }
-      (request.url().startsWith('data:') ? dataRequests : requests).push(request.url().slice(0, 80));
+      const url = request.url();
+      (url.startsWith('data:') ? dataRequests : requests).push(url.slice(0, 80));
       request.abort('failed');
     });
   };

@@ -1,0 +1,71 @@
+// The idle home screen's main-thread cost (Chromium's TaskDuration, ms per second) of the page as
+// built, beside the same page with one of the containments and layouts tried for it, and a page
+// that changes one character a second; each over the same window, in rounds that take turns (in
+// alternating order), so the machine's noise falls on all alike. Prints medians and rounds.
+//   node tests/web/idle-layouts.mjs [rounds]     (after make web; ORVELIND_PAGE as for the tests)
+
+import { setTimeout as delay } from 'node:timers/promises';
+
+import { launchBrowser, median, openPage, waitForScreen } from './browser.mjs';
+
+const rounds = Number(process.argv[2] ?? 6);
+const windowMilliseconds = 5000;
+const layouts = {
+  // Each gets a style sheet of its own, so they differ only in what it says.
+  'as built': '.row { }',
+  'contain: strict on the grid': '#screen { contain: strict; }',
+  'contain: strict on each cell': '.row > span { contain: strict; }',
+  'rows without layers': '.row { will-change: auto; }',
+  'cells as inline boxes': '.row { display: block; white-space: nowrap; } ' +
+                           '.row > span { display: inline-block; vertical-align: top; }',
+};
+const oneCharacterASecond = `<!doctype html><body style="background:#000;color:#fff">
+  <span id="t">0</span><script>
+    (function tick() {
+      document.getElementById('t').textContent = String(new Date().getSeconds());
+      setTimeout(tick, 1000 - (Date.now() % 1000));
+    })();
+  </script>`;
+
+async function busyPerSecond(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const sample = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const value = (name) => metrics.find((metric) => metric.name === name).value;
+    return { at: value('Timestamp'), busy: value('TaskDuration') };
+  };
+  const first = await sample();
+  await delay(windowMilliseconds);
+  const last = await sample();
+  await cdp.detach();
+  return ((last.busy - first.busy) * 1000) / (last.at - first.at);
+}
+
+const session = await launchBrowser();
+const results = {};
+try {
+  for (let round = 0; round < rounds; ++round) {
+    // Each round in the other order, so neither always follows the same page.
+    const order = Object.entries(layouts);
+    if (round % 2) order.reverse();
+    for (const [name, css] of order) {
+      const { page } = await openPage(session.browser);
+      if (css) await page.addStyleTag({ content: css });
+      // The idle home screen is the one after the first drink, six seconds after the start.
+      await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 9000);
+      (results[name] ??= []).push(await busyPerSecond(page));
+      await page.close();
+    }
+    const page = await session.browser.newPage();
+    await page.setContent(oneCharacterASecond);
+    (results['one character a second'] ??= []).push(await busyPerSecond(page));
+    await page.close();
+  }
+} finally {
+  await session.close();
+}
+for (const [name, values] of Object.entries(results)) {
+  console.log(`${name.padEnd(30)} ${median(values).toFixed(2)} ms per s  ` +
+              `(rounds: ${values.map((value) => value.toFixed(2)).join(' ')})`);
+}
