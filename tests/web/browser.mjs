@@ -6,6 +6,8 @@ import { tmpdir } from 'node:os';
 import { delimiter, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
+import { setTimeout as delay } from 'node:timers/promises';
+
 import puppeteer from 'puppeteer-core';
 
 // The page under test: ORVELIND_PAGE, or where make web leaves it.
@@ -146,3 +148,29 @@ export const median = (values) => {
   const middle = Math.floor(sorted.length / 2);
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 };
+
+// The least a page can do once a second (change one character), for comparison with the idle page.
+export const oneCharacterASecond = `<!doctype html><body style="background:#000;color:#fff">
+  <span id="t">0</span><script>
+    (function tick() {
+      document.getElementById('t').textContent = String(new Date().getSeconds());
+      setTimeout(tick, 1000 - (Date.now() % 1000));
+    })();
+  </script>`;
+
+// The page's main thread busy (Chromium's TaskDuration) over a window of `milliseconds`, in ms
+// per second. A measuring window, not a wait for a screen: nothing may poll the page meanwhile.
+export async function busyPerSecond(page, milliseconds) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable');
+  const sample = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const value = (name) => metrics.find((metric) => metric.name === name).value;
+    return { at: value('Timestamp'), busy: value('TaskDuration') };
+  };
+  const first = await sample();
+  await delay(milliseconds);
+  const last = await sample();
+  await cdp.detach();
+  return ((last.busy - first.busy) * 1000) / (last.at - first.at);
+}

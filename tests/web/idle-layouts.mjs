@@ -4,9 +4,8 @@
 // alternating order), so the machine's noise falls on all alike. Prints medians and rounds.
 //   node tests/web/idle-layouts.mjs [rounds]     (after make web; ORVELIND_PAGE as for the tests)
 
-import { setTimeout as delay } from 'node:timers/promises';
-
-import { launchBrowser, median, openPage, waitForScreen } from './browser.mjs';
+import { busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage, waitForScreen } from
+    './browser.mjs';
 
 const rounds = Number(process.argv[2] ?? 6);
 const windowMilliseconds = 5000;
@@ -19,34 +18,12 @@ const layouts = {
   'cells as inline boxes': '.row { display: block; white-space: nowrap; } ' +
                            '.row > span { display: inline-block; vertical-align: top; }',
 };
-const oneCharacterASecond = `<!doctype html><body style="background:#000;color:#fff">
-  <span id="t">0</span><script>
-    (function tick() {
-      document.getElementById('t').textContent = String(new Date().getSeconds());
-      setTimeout(tick, 1000 - (Date.now() % 1000));
-    })();
-  </script>`;
-
-async function busyPerSecond(page) {
-  const cdp = await page.createCDPSession();
-  await cdp.send('Performance.enable');
-  const sample = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
-    const value = (name) => metrics.find((metric) => metric.name === name).value;
-    return { at: value('Timestamp'), busy: value('TaskDuration') };
-  };
-  const first = await sample();
-  await delay(windowMilliseconds);
-  const last = await sample();
-  await cdp.detach();
-  return ((last.busy - first.busy) * 1000) / (last.at - first.at);
-}
 
 const session = await launchBrowser();
 const results = {};
 try {
   for (let round = 0; round < rounds; ++round) {
-    // Each round in the other order, so neither always follows the same page.
+    // Each round in the other order, so no page always follows the same one.
     const order = Object.entries(layouts);
     if (round % 2) order.reverse();
     for (const [name, css] of order) {
@@ -54,12 +31,12 @@ try {
       if (css) await page.addStyleTag({ content: css });
       // The idle home screen is the one after the first drink, six seconds after the start.
       await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 9000);
-      (results[name] ??= []).push(await busyPerSecond(page));
+      (results[name] ??= []).push(await busyPerSecond(page, windowMilliseconds));
       await page.close();
     }
     const page = await session.browser.newPage();
     await page.setContent(oneCharacterASecond);
-    (results['one character a second'] ??= []).push(await busyPerSecond(page));
+    (results['one character a second'] ??= []).push(await busyPerSecond(page, windowMilliseconds));
     await page.close();
   }
 } finally {

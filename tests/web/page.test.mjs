@@ -9,8 +9,8 @@ import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 
-import { launchBrowser, median, openPage, pageBytes, pagePath, rowsOf, violationsOf,
-         waitForScreen } from './browser.mjs';
+import { busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage, pageBytes, pagePath,
+         rowsOf, violationsOf, waitForScreen } from './browser.mjs';
 import { answerRow, ended, homeScreen, listScreen, listStopped, quizQuestion } from './screens.mjs';
 
 const palette = ['rgb(0, 0, 0)', 'rgb(0, 0, 170)', 'rgb(0, 170, 0)', 'rgb(0, 170, 170)',
@@ -24,16 +24,9 @@ const yellow = palette[14];
 const white = palette[15];
 const lightMagenta = palette[13];
 
-// How long the idle page is measured, and what the same browser pays for the least a page can do
-// once a second (one character changed), for comparison.
+// How long the idle page is measured; the same browser's cost of the least a page can do once a
+// second (oneCharacterASecond) is measured for comparison.
 const idleWindowMilliseconds = 5000;
-const oneCharacterASecond = `<!doctype html><body style="background:#000;color:#fff">
-  <span id="t">0</span><script>
-    (function tick() {
-      document.getElementById('t').textContent = String(new Date().getSeconds());
-      setTimeout(tick, 1000 - (Date.now() % 1000));
-    })();
-  </script>`;
 
 const recipeAddress = 'https://www.allrecipes.com/recipes/77/drinks/';
 
@@ -359,17 +352,7 @@ test('the walk through every screen', async (t) => {
 test('for comparison: the idle cost of a page that changes one character a second', async () => {
   const page = await session.browser.newPage();
   await page.setContent(oneCharacterASecond);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Performance.enable');
-  const sample = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
-    const value = (name) => metrics.find((metric) => metric.name === name).value;
-    return { at: value('Timestamp'), busy: value('TaskDuration') };
-  };
-  const first = await sample();
-  await delay(idleWindowMilliseconds);
-  const last = await sample();
-  goals.floorBusyPerSecond = ((last.busy - first.busy) * 1000) / (last.at - first.at);
+  goals.floorBusyPerSecond = await busyPerSecond(page, idleWindowMilliseconds);
   await page.close();
 });
 
