@@ -17,15 +17,21 @@ LocalDateTime SystemClock::localNow() {
   const auto hundredths =
       std::chrono::duration_cast<std::chrono::milliseconds>(reading - wholeSeconds).count() / 10;
   const std::time_t seconds = static_cast<std::time_t>(wholeSeconds.count());
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  LocalDateTime result;
-  result.year = local.tm_year + 1900;
-  result.month = local.tm_mon + 1;
-  result.day = local.tm_mday;
-  result.hour = local.tm_hour;
-  result.minute = local.tm_min;
-  result.second = local.tm_sec;
+  // A second already converted is taken as it was: the home screen asks several times in each
+  // of its seconds, and a time zone the system changes meanwhile shows from the next second on.
+  if (!converted_ || seconds != convertedSecond_) {
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    convertedLocal_.year = local.tm_year + 1900;
+    convertedLocal_.month = local.tm_mon + 1;
+    convertedLocal_.day = local.tm_mday;
+    convertedLocal_.hour = local.tm_hour;
+    convertedLocal_.minute = local.tm_min;
+    convertedLocal_.second = local.tm_sec;
+    convertedSecond_ = seconds;
+    converted_ = true;
+  }
+  LocalDateTime result = convertedLocal_;
   result.hundredths = static_cast<int>(hundredths);
   return result;
 }
