@@ -1,6 +1,5 @@
 #include "app/program.h"
 
-#include "clock/time_format.h"
 #include "clock/timestamp.h"
 #include "console/colors.h"
 #include "context/centre_column.h"
@@ -112,7 +111,7 @@ void Program::MainLoop() {
 void Program::showClock() {
   console::TextConsole& con = console_;
   con.setCursor(4, 58);
-  std::string text = clocks::formatTimestamp(clocks::now(clock_), "ttttt", settings_);
+  std::string text = clockPattern_.format(clocks::now(clock_), settings_);
   const std::size_t length = text.size();
   // 1:00:00 PM is shorter than 12:59:59 PM: blank the cells only the old text covered.
   if (length < values_.clockTextLength) text.append(values_.clockTextLength - length, ' ');

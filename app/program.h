@@ -10,6 +10,7 @@
 #include <string>
 
 #include "clock/regional_settings.h"
+#include "clock/time_format.h"
 #include "clock/wall_clock.h"
 #include "console/text_console.h"
 #include "context/context.h"
@@ -54,6 +55,8 @@ class Program {
   console::TextConsole& console_;
   clocks::WallClock& clock_;
   const clocks::RegionalSettings settings_;
+  // The home screen's clock pattern, read once instead of at every pass.
+  const clocks::TimestampPattern clockPattern_{"ttttt"};
   const std::string recipeSourceAddress_;
   runtime::RandomGenerator& random_;
   content::StateTable states_;

@@ -27,13 +27,19 @@ constexpr std::array<const char*, 7> weekdayNames = {"Sunday",   "Monday", "Tues
 
 enum class ElementKind { text, separator, day, month, minute, year, hour, longTime, amPm };
 
-struct PatternElement {
+}  // namespace
+
+struct TimestampPattern::Element {
   ElementKind kind = ElementKind::text;
   std::size_t length = 0;     // letters in the run, for the letter elements
   bool twelveHour = false;    // an hour element switched by a later AM/PM
   std::string text;           // what a text element writes; "AM" as written, for AM/PM
   std::string afternoonText;  // "PM" as written, for AM/PM
 };
+
+namespace {
+
+using PatternElement = TimestampPattern::Element;
 
 char lowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -185,9 +191,12 @@ std::string written(const PatternElement& element, const DateParts& parts,
 
 }  // namespace
 
-std::string formatTimestamp(Timestamp t, std::string_view pattern,
-                            const RegionalSettings& settings) {
-  const std::vector<PatternElement> elements = parsePattern(pattern);
+TimestampPattern::TimestampPattern(std::string_view pattern) : elements_(parsePattern(pattern)) {}
+TimestampPattern::~TimestampPattern() = default;
+TimestampPattern::TimestampPattern(const TimestampPattern&) = default;
+TimestampPattern& TimestampPattern::operator=(const TimestampPattern&) = default;
+
+std::string TimestampPattern::format(Timestamp t, const RegionalSettings& settings) const {
   DateParts parts;
   try {
     parts = decomposeTimestamp(t);
@@ -196,8 +205,13 @@ std::string formatTimestamp(Timestamp t, std::string_view pattern,
     throw runtime::FatalError(error.message(), "formatTimestamp");
   }
   std::string text;
-  for (const PatternElement& element : elements) text += written(element, parts, settings);
+  for (const Element& element : elements_) text += written(element, parts, settings);
   return text;
+}
+
+std::string formatTimestamp(Timestamp t, std::string_view pattern,
+                            const RegionalSettings& settings) {
+  return TimestampPattern(pattern).format(t, settings);
 }
 
 }  // namespace clocks
