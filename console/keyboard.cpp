@@ -66,6 +66,7 @@ void Keyboard::keyDown(const KeyPress& press) {
         Trap& trap = traps_[static_cast<std::size_t>(number)];
         if (trap.state != TrapState::off) {
           trap.noted = true;
+          anyNoted_ = true;
           return;
         }
       }
@@ -106,6 +107,9 @@ void Keyboard::setKeyTrapHandler(int keyNumber, TrapHandler handler) {
 }
 
 std::optional<Keyboard::Dispatch> Keyboard::takeDispatch() {
+  // Asked at every step boundary, and nearly always with nothing to do.
+  if (!anyNoted_ && dispatchQueue_.empty()) return std::nullopt;
+  anyNoted_ = false;
   // Noted presses, lowest key number first.
   for (int number = 1; number <= highestKeyNumber; ++number) {
     Trap& trap = traps_[static_cast<std::size_t>(number)];
@@ -136,6 +140,7 @@ void Keyboard::handlerReturned(int keyNumber) {
 
 void Keyboard::turnTrapsOff() {
   traps_ = {};
+  anyNoted_ = false;
   dispatchQueue_.clear();
 }
 

@@ -94,6 +94,7 @@ class Keyboard {
   void enqueueForDispatch(int keyNumber);
 
   std::array<Trap, highestKeyNumber + 1> traps_{};
+  bool anyNoted_ = false;  // some trap's noted flag may be set
   std::deque<int> dispatchQueue_;
   std::deque<KeyPress> queue_;
   bool waiting_ = false;
