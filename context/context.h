@@ -25,6 +25,9 @@ struct ProgramValues {
   float nextDrinkTime = 0.0F;
   // The second of the day it was scheduled at, so a clock set back past it can be told.
   std::int32_t drinkScheduledSecond = 0;
+  // The drink's second with its day (day * 86400 + second), worked out once when it is
+  // scheduled: every pass of the home screen compares with it.
+  std::int64_t drinkDueSecond = 0;
   // The day whose date the header shows, so the main loop can tell a new day has begun.
   std::int32_t headerDay = 0;
   // Length of the clock text on the home screen, so a shorter one blanks what it no longer covers.
