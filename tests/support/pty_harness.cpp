@@ -38,7 +38,27 @@ namespace {
 
 // Cut so that a wait without a pidfd still notices the child's end promptly.
 constexpr std::chrono::milliseconds exitPollSlice{10};
+// What a slow line holds on its way, as a terminal device's output queue.
+constexpr std::size_t lineCapacity = 4096;
 
+
+// An emulator colour as the session reports it: an index where it has one, and its RGB value.
+CellColor colorOf(VTermScreen* screen, VTermColor color, bool isDefault) {
+  CellColor result;
+  if (isDefault) {
+    result.kind = CellColor::Kind::Default;
+  } else if (VTERM_COLOR_IS_INDEXED(&color)) {
+    result.kind = CellColor::Kind::Indexed;
+    result.index = color.indexed.idx;
+  } else {
+    result.kind = CellColor::Kind::Rgb;
+  }
+  vterm_screen_convert_color_to_rgb(screen, &color);
+  result.red = color.rgb.red;
+  result.green = color.rgb.green;
+  result.blue = color.rgb.blue;
+  return result;
+}
 
 std::vector<std::string> childEnvironment(const PtyOptions& options) {
   std::vector<std::string> environment;
@@ -210,6 +230,9 @@ const VTermScreenCallbacks screenCallbacks = {
 PtySession::PtySession(PtyOptions options)
     : rows_(options.rows), columns_(options.columns), latin1_(options.latin1Terminal) {
   if (options.argv.empty()) throw std::invalid_argument("PtySession needs a program");
+  if (options.lineBytesPerSecond > 0) {
+    byteTime_ = std::chrono::nanoseconds(1'000'000'000LL / options.lineBytesPerSecond);
+  }
 
   vterm_ = vterm_new(rows_, columns_);
   vterm_set_utf8(vterm_, 1);
@@ -320,6 +343,29 @@ void PtySession::resize(int rows, int columns) {
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
+CursorPosition PtySession::cursor() const {
+  VTermPos position{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &position);
+  return {position.row + 1, position.col + 1};
+}
+
+EmulatedCell PtySession::pen() const {
+  VTermState* state = vterm_obtain_state(vterm_);
+  VTermValue value{};
+  EmulatedCell result;
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &value);
+  result.foreground = colorOf(screen_, value.color, VTERM_COLOR_IS_DEFAULT_FG(&value.color));
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &value);
+  result.background = colorOf(screen_, value.color, VTERM_COLOR_IS_DEFAULT_BG(&value.color));
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &value);
+  result.bold = value.boolean != 0;
+  vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &value);
+  result.blink = value.boolean != 0;
+  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &value);
+  result.reverse = value.boolean != 0;
+  return result;
+}
+
 bool PtySession::penIsDefault() const {
   VTermState* state = vterm_obtain_state(vterm_);
   VTermValue value{};
@@ -394,6 +440,10 @@ void PtySession::reapIfEnded() {
 }
 
 void PtySession::pump(std::chrono::milliseconds wait) {
+  if (byteTime_.count() > 0) {
+    pumpLine(wait);
+    return;
+  }
   pollfd fds[2];
   nfds_t count = 0;
   if (!outputEnded_) fds[count++] = pollfd{master_, POLLIN, 0};
@@ -414,12 +464,62 @@ void PtySession::pump(std::chrono::milliseconds wait) {
   reapIfEnded();
 }
 
+void PtySession::pumpLine(std::chrono::milliseconds wait) {
+  deliverArrivedBytes();
+  const auto now = Clock::now();
+  auto until = now + wait;
+  if (!line_.empty()) until = std::min(until, line_.front().arrives);
+  if (running() && pidfd_ < 0) until = std::min(until, now + exitPollSlice);
+
+  pollfd fds[2];
+  nfds_t count = 0;
+  const bool take = !outputEnded_ && line_.size() < lineCapacity;
+  if (take) fds[count++] = pollfd{master_, POLLIN, 0};
+  if (running() && pidfd_ >= 0) fds[count++] = pollfd{pidfd_, POLLIN, 0};
+  if (count == 0 && !running() && line_.empty()) return;  // nothing can change any more
+
+  const auto nanoseconds =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(until - now, Clock::duration{}));
+  const timespec timeout{static_cast<time_t>(nanoseconds.count() / 1'000'000'000),
+                         static_cast<long>(nanoseconds.count() % 1'000'000'000)};
+  const int ready = ppoll(fds, count, &timeout, nullptr);
+  if (ready > 0 && take && fds[0].revents != 0) {
+    char buffer[lineCapacity];
+    const ssize_t got = read(master_, buffer, lineCapacity - line_.size());
+    if (got > 0) {
+      // Each byte goes out when the line has sent the one before it, or at once on an idle line.
+      const auto written = Clock::now();
+      for (ssize_t i = 0; i < got; ++i) {
+        lineFree_ = std::max(lineFree_, written) + byteTime_;
+        line_.push_back({buffer[i], written, lineFree_});
+      }
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      outputEnded_ = true;  // EIO: every holder of the slave has closed it
+    }
+  }
+  deliverArrivedBytes();
+  reapIfEnded();
+}
+
+void PtySession::deliverArrivedBytes() {
+  const auto now = Clock::now();
+  std::string arrived;
+  while (!line_.empty() && line_.front().arrives <= now) {
+    const LineByte& next = line_.front();
+    arrived += next.byte;
+    // The line's own timing, not the moment this harness came round to it.
+    lineDelay_ = std::chrono::duration_cast<std::chrono::microseconds>(next.arrives - next.written);
+    line_.pop_front();
+  }
+  if (!arrived.empty()) feed(arrived.data(), arrived.size());
+}
+
 bool PtySession::waitUntil(const std::function<bool()>& predicate,
                            std::chrono::milliseconds deadline) {
   const auto end = Clock::now() + deadline;
   while (true) {
     if (predicate()) return true;
-    if (outputEnded_ && !running()) return false;
+    if (outputDone() && !running()) return false;
     const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
     if (remaining.count() <= 0) return false;
     pump(remaining);
@@ -429,7 +529,7 @@ bool PtySession::waitUntil(const std::function<bool()>& predicate,
 std::optional<int> PtySession::waitForExit(std::chrono::milliseconds deadline) {
   const auto end = Clock::now() + deadline;
   // After the end, drain what the child wrote last: its terminal restore comes then.
-  while (running() || !outputEnded_) {
+  while (running() || !outputDone()) {
     const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
     if (remaining.count() <= 0) break;
     pump(remaining);
@@ -444,27 +544,10 @@ EmulatedCell PtySession::cell(int row, int column) const {
   VTermScreenCell raw{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &raw);
 
-  const auto colorOf = [this](VTermColor color, bool isDefault) {
-    CellColor result;
-    if (isDefault) {
-      result.kind = CellColor::Kind::Default;
-    } else if (VTERM_COLOR_IS_INDEXED(&color)) {
-      result.kind = CellColor::Kind::Indexed;
-      result.index = color.indexed.idx;
-    } else {
-      result.kind = CellColor::Kind::Rgb;
-    }
-    vterm_screen_convert_color_to_rgb(screen_, &color);
-    result.red = color.rgb.red;
-    result.green = color.rgb.green;
-    result.blue = color.rgb.blue;
-    return result;
-  };
-
   EmulatedCell result;
   result.character = raw.chars[0] == 0 ? U' ' : static_cast<char32_t>(raw.chars[0]);
-  result.foreground = colorOf(raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg));
-  result.background = colorOf(raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg));
+  result.foreground = colorOf(screen_, raw.fg, VTERM_COLOR_IS_DEFAULT_FG(&raw.fg));
+  result.background = colorOf(screen_, raw.bg, VTERM_COLOR_IS_DEFAULT_BG(&raw.bg));
   result.bold = raw.attrs.bold != 0;
   result.blink = raw.attrs.blink != 0;
   result.reverse = raw.attrs.reverse != 0;

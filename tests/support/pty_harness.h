@@ -14,6 +14,10 @@
 // so a test can check that the terminal is left as it was found. The destructor kills a child
 // that is still running.
 //
+// A slow line: with PtyOptions::lineBytesPerSecond the program's output reaches the emulator no
+// faster than a serial line of that rate carries it, each byte after the one before, and the
+// session says how long the last byte it showed had been on its way since the program wrote it.
+//
 // Job control: by default the program is the session leader of the pty, whose process group the
 // kernel treats as orphaned, so a stop by SIGTSTP is discarded (SIGSTOP still stops it). With
 // PtyOptions::jobControl the program runs as a job of a small built-in shell instead, as under a
@@ -26,6 +30,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -81,6 +86,16 @@ struct PtyOptions {
   // The emulated terminal's character set: UTF-8, or ISO-8859-1 (each byte one character, as a
   // terminal set to Latin-1 reads it).
   bool latin1Terminal = false;
+  // Bytes a second of a slow line between the program and the terminal (960: 9600 baud); 0, as
+  // fast as the program writes. The line holds up to 4096 bytes on their way, as a terminal
+  // device's output queue does; beyond that the program's writes wait.
+  int lineBytesPerSecond = 0;
+};
+
+// Where the emulator's cursor stands, counted from 1.
+struct CursorPosition {
+  int row = 1;
+  int column = 1;
 };
 
 class PtySession {
@@ -132,6 +147,14 @@ class PtySession {
   int rows() const { return rows_; }
   int columns() const { return columns_; }
 
+  // The cursor, and the pen the next text would be written with (character left blank).
+  CursorPosition cursor() const;
+  EmulatedCell pen() const;
+
+  // Over a slow line: how long the last byte the emulator took had been on its way, from the
+  // program's write to the end of its own transmission (all that was queued before it included).
+  std::chrono::microseconds lineDelay() const { return lineDelay_; }
+
   bool alternateScreen() const { return alternateScreen_; }
   bool cursorVisible() const { return cursorVisible_; }
   // The pen the next text would be written with has the default colours and no attributes.
@@ -144,6 +167,11 @@ class PtySession {
  private:
   // Reads what is available (waiting at most `wait`) and feeds it to the emulator.
   void pump(std::chrono::milliseconds wait);
+  // The same over a slow line: takes what the program wrote onto the line, hands the emulator
+  // the bytes whose transmission has ended.
+  void pumpLine(std::chrono::milliseconds wait);
+  void deliverArrivedBytes();
+  bool outputDone() const { return outputEnded_ && line_.empty(); }
   void reapIfEnded();
   void feed(const char* bytes, std::size_t length);
   void answer(const char* bytes, std::size_t length);
@@ -162,6 +190,16 @@ class PtySession {
   termios initialLineModes_{};
   bool alternateScreen_ = false;
   bool cursorVisible_ = true;
+  // The slow line: the bytes on their way, each with its write and its arrival time.
+  struct LineByte {
+    char byte;
+    Clock::time_point written;
+    Clock::time_point arrives;
+  };
+  std::chrono::nanoseconds byteTime_{0};  // zero: no slow line
+  std::deque<LineByte> line_;
+  Clock::time_point lineFree_{};  // when the line has sent the last byte put on it
+  std::chrono::microseconds lineDelay_{0};
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
 
