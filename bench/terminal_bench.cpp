@@ -16,7 +16,15 @@
 //  - start-up: from starting the program until its complete home screen (the peer: its first
 //    frame);
 //  - a midnight restart, with the clock shifted by libfaketime when it is installed: the bytes of
-//    the frame that shows the new date.
+//    the frame that shows the new date;
+//  - frames against the fewest bytes a terminal needs for them (bench/least_bytes.h says how that
+//    is worked out): each list record that comes in by a scroll (records 15-50), for ours and for
+//    a small program on the terminal library's screens doing the same (bench/list_peer.cpp); the
+//    first frame (exec to the complete home screen), the drink frame and a quiz question. The
+//    list and the quiz are run by keys, as a key held down runs them: any key ends the wait,
+//    and the frames are the same as at a record or a question a second.
+// The idle window is measured in three rounds, one after the other, each with both programs at
+// once, and each round's CPU ratio is shown: a goal on it must hold in every round.
 // Nothing here is a test: figures are printed with their goals, and the run always succeeds.
 
 #include <fcntl.h>
@@ -39,6 +47,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/least_bytes.h"
+#include "content/state_table.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 
@@ -55,10 +65,13 @@ using Steady = std::chrono::steady_clock;
 struct Settings {
   std::string program = testing_support::programPath();
   std::string peer = "/usr/bin/tty-clock";
+  std::string listPeer = ORVELIND_LIST_PEER;
   std::string fakeTimeLibrary;  // empty: no midnight figure
   int startUps = 40;
   int keyCycles = 100;
   double idleSeconds = 30;
+  int idleRounds = 3;
+  int questions = 11;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -429,6 +442,155 @@ MidnightFigures measureMidnight(const Settings& settings) {
   return figures;
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// Frames beside their fewest bytes.
+
+const std::string benchTerminal = "xterm-256color";  // the harness's TERM
+
+// A settle after a screen change: a frame is one write, but wchar counts it once the write has
+// returned, which may be a moment after its bytes were read.
+void settle(PtySession& s) {
+  s.waitUntil([] { return false; }, 10ms);
+}
+
+std::int64_t bytesSoFar(const PtySession& s) { return sample(s.pid()).bytesWritten; }
+
+std::string trimmed(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+struct ListFigures {
+  std::vector<double> bytes;  // records 15-50, each record's frame
+  std::vector<double> least;
+  double screenBytes = NAN, screenLeast = NAN;  // ours: the list's screen with record 1
+};
+
+// The list of ours (from the home screen, F2) or of the peer (from its start), a key after each
+// record.
+ListFigures measureList(const std::vector<std::string>& argv, bool ours, const bench::LeastBytes& least) {
+  ListFigures figures;
+  PtySession s(optionsFor(argv));
+  bench::ShownScreen home;
+  std::int64_t before = 0;
+  if (ours) {
+    if (!s.waitUntil([&] { return homeScreenComplete(s); }, 3000ms)) fail("no home screen", s);
+    settle(s);
+    home = bench::snapshot(s);
+    before = bytesSoFar(s);
+    s.sendKeys(keyF2);
+  }
+  content::StateTable table;
+  table.rewindStates();
+  testing_support::CursorPosition after{20, 1};  // where the terminal's cursor is left, in the plan
+  for (int record = 1; record <= content::stateCount; ++record) {
+    const content::StateRecord entry = table.readNextState();
+    const int row = std::min(6 + record, 20);
+    if (!s.waitUntil(
+            [&] {
+              return trimmed(s.text(row, 15, 23)) == entry.state &&
+                     trimmed(s.text(row, 38, 43)) == entry.capital;
+            },
+            3000ms)) {
+      fail("list record " + std::to_string(record) + " not shown", s);
+    }
+    settle(s);
+    const std::int64_t bytes = bytesSoFar(s);
+    if (record == 1 && ours) {
+      figures.screenBytes = static_cast<double>(bytes - before);
+      figures.screenLeast = static_cast<double>(least.update(home, bench::snapshot(s)));
+    }
+    if (record >= 15) {
+      figures.bytes.push_back(static_cast<double>(bytes - before));
+      figures.least.push_back(static_cast<double>(
+          least.scrolledRecord(after.row, after.column, entry.state, entry.capital)));
+      after = {21, 38 + static_cast<int>(entry.capital.size())};
+    } else {
+      after = {row, 38 + static_cast<int>(entry.capital.size())};
+    }
+    before = bytes;
+    s.sendKeys("x");
+  }
+  if (!s.waitUntil([&] { return listStopped(s); }, 3000ms)) fail("no continue prompt", s);
+  return figures;
+}
+
+struct FrameFigures {
+  double firstBytes = NAN, firstLeast = NAN;
+  double drinkBytes = NAN, drinkLeast = NAN;
+  std::vector<double> questionBytes, questionLeast;
+};
+
+FrameFigures measureFrames(const Settings& settings, const bench::LeastBytes& least) {
+  FrameFigures figures;
+  PtySession s(optionsFor({settings.program}));
+  if (!s.waitUntil([&] { return homeScreenComplete(s); }, 3000ms)) fail("no home screen", s);
+  settle(s);
+  std::int64_t before = bytesSoFar(s);
+  figures.firstBytes = static_cast<double>(before);
+  bench::ShownScreen shown = bench::snapshot(s);
+  figures.firstLeast = static_cast<double>(least.firstFrame(shown));
+
+  // The drink: the screen of each second kept until the frame that shows it.
+  const auto giveUp = Steady::now() + 15s;
+  std::optional<int> second = clockSecondOfHalfDay(s);
+  while (Steady::now() < giveUp) {
+    s.waitUntil([&] { return drinkShown(s) || clockSecondOfHalfDay(s) != second; }, 1500ms);
+    settle(s);
+    const std::int64_t bytes = bytesSoFar(s);
+    const bench::ShownScreen now = bench::snapshot(s);
+    if (drinkShown(s)) {
+      figures.drinkBytes = static_cast<double>(bytes - before);
+      figures.drinkLeast = static_cast<double>(least.update(shown, now));
+      break;
+    }
+    second = clockSecondOfHalfDay(s);
+    shown = now;
+    before = bytes;
+  }
+
+  // Quiz questions: from a blinking answer to the next question.
+  s.sendKeys(keyF4);
+  if (!s.waitUntil([&] { return questionComplete(s); }, 3000ms)) fail("no question", s);
+  for (int question = 1; question <= settings.questions; ++question) {
+    s.sendKeys("1");
+    if (!s.waitUntil([&] { return answerBlinks(s); }, 3000ms)) fail("no blinking answer", s);
+    settle(s);
+    before = bytesSoFar(s);
+    shown = bench::snapshot(s);
+    // Each of the answer's two waits ended by a key of its own.
+    s.sendKeys("x");
+    settle(s);
+    s.waitUntil([] { return false; }, 20ms);
+    s.sendKeys("x");
+    if (!s.waitUntil([&] { return questionComplete(s) && !answerBlinks(s); }, 3000ms)) {
+      fail("no next question", s);
+    }
+    settle(s);
+    figures.questionBytes.push_back(static_cast<double>(bytesSoFar(s) - before));
+    figures.questionLeast.push_back(static_cast<double>(least.update(shown, bench::snapshot(s))));
+  }
+  return figures;
+}
+
+double sum(const std::vector<double>& values) {
+  double total = 0;
+  for (const double v : values) total += v;
+  return total;
+}
+
+double mean(const std::vector<double>& values) {
+  return values.empty() ? NAN : sum(values) / static_cast<double>(values.size());
+}
+
+std::string loadLine() {
+  std::istringstream in(readFile("/proc/loadavg"));
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The table.
 
@@ -490,10 +652,14 @@ int main(int argc, char** argv) {
     else if (auto v4 = value("--idle-seconds")) settings.idleSeconds = std::stod(*v4);
     else if (auto v5 = value("--key-cycles")) settings.keyCycles = std::stoi(*v5);
     else if (auto v6 = value("--start-ups")) settings.startUps = std::stoi(*v6);
+    else if (auto v7 = value("--idle-rounds")) settings.idleRounds = std::max(1, std::stoi(*v7));
+    else if (auto v8 = value("--list-peer")) settings.listPeer = *v8;
+    else if (auto v9 = value("--questions")) settings.questions = std::max(1, std::stoi(*v9));
     else {
       std::cerr << "usage: " << argv[0]
                 << " [--program=PATH] [--peer=PATH] [--faketime=LIBRARY] [--idle-seconds=N]"
-                   " [--key-cycles=N] [--start-ups=N]\n";
+                   " [--key-cycles=N] [--start-ups=N] [--idle-rounds=N]"
+                   " [--list-peer=PATH] [--questions=N]\n";
       return 2;
     }
   }
@@ -511,8 +677,42 @@ int main(int argc, char** argv) {
   const KeyFigures keys = measureKeys(settings);
   std::cerr << "bench: midnight\n";
   const MidnightFigures midnight = measureMidnight(settings);
-  std::cerr << "bench: idle, both programs side by side (" << settings.idleSeconds << " s)\n";
-  const IdleFigures idle = measureIdle(settings);
+  const bench::LeastBytes least(benchTerminal);
+  std::cerr << "bench: frames (first, drink, " << settings.questions << " quiz questions)\n";
+  const FrameFigures frames = measureFrames(settings, least);
+  std::cerr << "bench: the list, ours and the peer's\n";
+  const ListFigures oursList = measureList({settings.program}, true, least);
+  const ListFigures peerList = measureList({settings.listPeer}, false, least);
+  const std::string loadBefore = loadLine();
+  std::vector<IdleFigures> rounds;
+  for (int round = 1; round <= settings.idleRounds; ++round) {
+    std::cerr << "bench: idle round " << round << " of " << settings.idleRounds
+              << ", both programs side by side (" << settings.idleSeconds << " s)\n";
+    rounds.push_back(measureIdle(settings));
+  }
+  const std::string loadAfter = loadLine();
+
+  // The rounds pooled: counts and seconds added, lateness gathered, memory from the last.
+  IdleFigures idle = rounds.back();
+  idle.seconds = 0;
+  idle.ours = idle.peer = ProcessSample{};
+  idle.oursLateness.clear();
+  idle.peerLateness.clear();
+  for (const IdleFigures& round : rounds) {
+    idle.seconds += round.seconds;
+    idle.ours = {idle.ours.cpuNanoseconds + round.ours.cpuNanoseconds,
+                 idle.ours.wakeups + round.ours.wakeups,
+                 idle.ours.bytesWritten + round.ours.bytesWritten,
+                 idle.ours.writeCalls + round.ours.writeCalls};
+    idle.peer = {idle.peer.cpuNanoseconds + round.peer.cpuNanoseconds,
+                 idle.peer.wakeups + round.peer.wakeups,
+                 idle.peer.bytesWritten + round.peer.bytesWritten,
+                 idle.peer.writeCalls + round.peer.writeCalls};
+    idle.oursLateness.insert(idle.oursLateness.end(), round.oursLateness.begin(),
+                             round.oursLateness.end());
+    idle.peerLateness.insert(idle.peerLateness.end(), round.peerLateness.begin(),
+                             round.peerLateness.end());
+  }
 
   std::vector<Row> rows;
   const double s = idle.seconds;
@@ -520,10 +720,26 @@ int main(int argc, char** argv) {
     return peer > 0 ? format(ours / peer, 2) : std::string("—");
   };
 
+  bool everyRound = true;
+  std::vector<double> cpuRatios;
+  for (std::size_t i = 0; i < rounds.size(); ++i) {
+    const IdleFigures& round = rounds[i];
+    const double oursCpu = static_cast<double>(round.ours.cpuNanoseconds) / 1e6 / round.seconds;
+    const double peerCpu = static_cast<double>(round.peer.cpuNanoseconds) / 1e6 / round.seconds;
+    const bool met = oursCpu <= 0.5 * peerCpu;
+    everyRound = everyRound && met;
+    cpuRatios.push_back(peerCpu > 0 ? oursCpu / peerCpu : NAN);
+    rows.push_back({"Idle CPU, ms per s, round " + std::to_string(i + 1) + " of " +
+                        std::to_string(rounds.size()),
+                    format(oursCpu, 3), format(peerCpu, 3), ratioOf(oursCpu, peerCpu),
+                    "≤ 0.5 × peer", verdict(met)});
+  }
   const double oursCpu = static_cast<double>(idle.ours.cpuNanoseconds) / 1e6 / s;
   const double peerCpu = static_cast<double>(idle.peer.cpuNanoseconds) / 1e6 / s;
-  rows.push_back({"Idle CPU, ms per s", format(oursCpu, 3), format(peerCpu, 3),
-                  ratioOf(oursCpu, peerCpu), "≤ 0.5 × peer", verdict(oursCpu <= 0.5 * peerCpu)});
+  rows.push_back({"Idle CPU, ms per s, all rounds (median round ratio " +
+                      format(median(cpuRatios), 2) + ")",
+                  format(oursCpu, 3), format(peerCpu, 3), ratioOf(oursCpu, peerCpu),
+                  "≤ 0.5 × peer in every round", verdict(everyRound)});
   const double oursWakeups = static_cast<double>(idle.ours.wakeups) / s;
   const double peerWakeups = static_cast<double>(idle.peer.wakeups) / s;
   rows.push_back({"Idle wakeups per s", format(oursWakeups, 2), format(peerWakeups, 2),
@@ -601,8 +817,42 @@ int main(int argc, char** argv) {
                     "changed cells only, < one row (125)", verdict(midnight.midnightBytes < 125)});
   }
 
-  std::cout << "Measured " << machineLine() << "; idle window " << format(s, 1)
-            << " s, both programs at once.\n\n";
+  // Frames beside the fewest bytes a terminal needs for them.
+  const double oursRecord = mean(oursList.bytes);
+  const double peerRecord = mean(peerList.bytes);
+  const double leastRecord = mean(oursList.least);
+  rows.push_back({"Scrolled list record (records 15–50), mean bytes (minimum " +
+                      format(leastRecord, 1) + ")",
+                  format(oursRecord, 1), "—", ratioOf(oursRecord, leastRecord),
+                  "≤ 1.3 × minimum and ≤ 45",
+                  verdict(oursRecord <= 1.3 * leastRecord && oursRecord <= 45)});
+  rows.push_back({"Scrolled list record, mean bytes, beside the ncurses list (bench/list_peer.cpp)",
+                  format(oursRecord, 1), format(peerRecord, 1), ratioOf(oursRecord, peerRecord),
+                  "≤ 0.4 × peer", verdict(oursRecord <= 0.4 * peerRecord)});
+  rows.push_back({"First frame, exec to the complete home screen, bytes (minimum " +
+                      format(frames.firstLeast, 0) + ")",
+                  format(frames.firstBytes, 0), "—", ratioOf(frames.firstBytes, frames.firstLeast),
+                  "≤ 1.3 × minimum and ≤ 600",
+                  verdict(frames.firstBytes <= 1.3 * frames.firstLeast &&
+                          frames.firstBytes <= 600)});
+  rows.push_back({"F2: the list's screen with its first record, bytes (minimum " +
+                      format(oursList.screenLeast, 0) + ")",
+                  format(oursList.screenBytes, 0), "—",
+                  ratioOf(oursList.screenBytes, oursList.screenLeast), "reported", "—"});
+  rows.push_back({"Drink frame, bytes (minimum " + format(frames.drinkLeast, 0) + ")",
+                  format(frames.drinkBytes, 0), "—", ratioOf(frames.drinkBytes, frames.drinkLeast),
+                  "reported", "—"});
+  const double question = median(frames.questionBytes);
+  const double questionLeast = median(frames.questionLeast);
+  rows.push_back({"Quiz question after an answer, median bytes of " +
+                      std::to_string(frames.questionBytes.size()) + " (minimum " +
+                      format(questionLeast, 0) + ")",
+                  format(question, 0), "—", ratioOf(question, questionLeast), "reported", "—"});
+
+  std::cout << "Measured " << machineLine() << "; load average " << loadBefore
+            << " before the idle rounds, " << loadAfter << " after; " << rounds.size()
+            << " idle rounds of " << format(settings.idleSeconds, 0)
+            << " s, both programs at once in each.\n\n";
   printTable(rows);
   return 0;
 }
