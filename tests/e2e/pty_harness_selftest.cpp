@@ -159,4 +159,28 @@ TEST(PtyHarness, AStuckChildCostsOnlyTheDeadlineAndIsKilledAtTheEnd) {
   EXPECT_EQ(errno, ESRCH);
 }
 
+// A slow line of 960 bytes a second: 96 bytes written at once take 100 ms to cross, and none
+// shows before it has crossed; 9 bytes written on an idle line take 9.4 ms, nothing of the first
+// write's time carried over.
+TEST(PtyHarness, ASlowLineShowsEachByteOnlyOnceItHasCrossed) {
+  PtyOptions options =
+      shell("stty -echo; printf '%095d|' 0; read x; printf 'ABCDEFGHI'; read x");
+  options.lineBytesPerSecond = 960;
+  PtySession session(options);
+  ASSERT_TRUE(session.waitUntil([&] { return session.text(1, 1, 1) == "0"; }))
+      << session.screenDump();
+  const auto first = PtySession::Clock::now();
+  ASSERT_TRUE(session.waitUntil([&] { return session.text(2, 16, 1) == "|"; }))
+      << session.screenDump();
+  EXPECT_GE(PtySession::Clock::now() - first, 95ms);  // the last 95 bytes after the first
+  EXPECT_GE(session.lineDelay(), 99ms);
+  EXPECT_LE(session.lineDelay(), 101ms);
+
+  session.sendKeys("\n");
+  ASSERT_TRUE(session.waitUntil([&] { return session.text(2, 25, 1) == "I"; }))
+      << session.screenDump();
+  EXPECT_GE(session.lineDelay(), 9ms);
+  EXPECT_LE(session.lineDelay(), 10ms);
+}
+
 }  // namespace
