@@ -17,6 +17,9 @@
 //    frame);
 //  - a midnight restart, with the clock shifted by libfaketime when it is installed: the bytes of
 //    the frame that shows the new date;
+//  - the floor of an idle second (bench/idle_floor.cpp: a rest until each second and a two-byte
+//    write), measured beside both in each idle round: the part of the program's CPU above it is
+//    its own;
 //  - frames against the fewest bytes a terminal needs for them (bench/least_bytes.h says how that
 //    is worked out): each list record that comes in by a scroll (records 15-50), for ours and for
 //    a small program on the terminal library's screens doing the same (bench/list_peer.cpp); the
@@ -66,6 +69,7 @@ struct Settings {
   std::string program = testing_support::programPath();
   std::string peer = "/usr/bin/tty-clock";
   std::string listPeer = ORVELIND_LIST_PEER;
+  std::string idleFloor = ORVELIND_IDLE_FLOOR;
   std::string fakeTimeLibrary;  // empty: no midnight figure
   int startUps = 40;
   int keyCycles = 100;
@@ -318,6 +322,7 @@ KeyFigures measureKeys(const Settings& settings) {
 struct IdleFigures {
   double seconds = 0;
   ProcessSample ours, peer;  // over the window
+  ProcessSample floor;       // bench/idle_floor.cpp, beside them
   Memory oursMemory, peerMemory;
   std::vector<double> oursLateness, peerLateness;  // milliseconds after the second began
 };
@@ -330,6 +335,7 @@ ProcessSample difference(const ProcessSample& after, const ProcessSample& before
 IdleFigures measureIdle(const Settings& settings) {
   PtySession ours(optionsFor({settings.program}));
   PtySession peer(optionsFor({settings.peer, "-s"}));
+  PtySession floorRun(optionsFor({settings.idleFloor}));
 
   std::atomic<bool> drinkSeen{false};
   std::atomic<bool> measuring{false};
@@ -379,6 +385,10 @@ IdleFigures measureIdle(const Settings& settings) {
     }
   });
 
+  std::thread floorPump([&] {
+    while (!stop) floorRun.waitUntil([&] { return stop.load(); }, 200ms);
+  });
+
   const auto giveUp = Steady::now() + 15s;
   while (!drinkSeen && Steady::now() < giveUp) std::this_thread::sleep_for(20ms);
   if (!drinkSeen) std::cerr << "bench: no drink within 15 s; measuring anyway\n";
@@ -386,18 +396,22 @@ IdleFigures measureIdle(const Settings& settings) {
 
   const ProcessSample oursBefore = sample(ours.pid());
   const ProcessSample peerBefore = sample(peer.pid());
+  const ProcessSample floorBefore = sample(floorRun.pid());
   const auto start = Steady::now();
   measuring = true;
   std::this_thread::sleep_for(std::chrono::duration<double>(settings.idleSeconds));
   measuring = false;
   const ProcessSample oursAfter = sample(ours.pid());
   const ProcessSample peerAfter = sample(peer.pid());
+  const ProcessSample floorAfter = sample(floorRun.pid());
   figures.seconds = std::chrono::duration<double>(Steady::now() - start).count();
   figures.oursMemory = memoryOf(ours.pid());
   figures.peerMemory = memoryOf(peer.pid());
   stop = true;
   oursPump.join();
   peerPump.join();
+  floorPump.join();
+  figures.floor = difference(floorAfter, floorBefore);
   figures.ours = difference(oursAfter, oursBefore);
   figures.peer = difference(peerAfter, peerBefore);
   return figures;
@@ -695,7 +709,7 @@ int main(int argc, char** argv) {
   // The rounds pooled: counts and seconds added, lateness gathered, memory from the last.
   IdleFigures idle = rounds.back();
   idle.seconds = 0;
-  idle.ours = idle.peer = ProcessSample{};
+  idle.ours = idle.peer = idle.floor = ProcessSample{};
   idle.oursLateness.clear();
   idle.peerLateness.clear();
   for (const IdleFigures& round : rounds) {
@@ -708,6 +722,7 @@ int main(int argc, char** argv) {
                  idle.peer.wakeups + round.peer.wakeups,
                  idle.peer.bytesWritten + round.peer.bytesWritten,
                  idle.peer.writeCalls + round.peer.writeCalls};
+    idle.floor.cpuNanoseconds += round.floor.cpuNanoseconds;
     idle.oursLateness.insert(idle.oursLateness.end(), round.oursLateness.begin(),
                              round.oursLateness.end());
     idle.peerLateness.insert(idle.peerLateness.end(), round.peerLateness.begin(),
@@ -740,6 +755,11 @@ int main(int argc, char** argv) {
                       format(median(cpuRatios), 2) + ")",
                   format(oursCpu, 3), format(peerCpu, 3), ratioOf(oursCpu, peerCpu),
                   "≤ 0.5 × peer in every round", verdict(everyRound)});
+  const double floorCpu = static_cast<double>(idle.floor.cpuNanoseconds) / 1e6 / s;
+  rows.push_back({"Idle CPU of the floor, a rest and a 2-byte write a second "
+                  "(bench/idle_floor.cpp), all rounds, ms per s",
+                  format(floorCpu, 3), format(peerCpu, 3), ratioOf(floorCpu, peerCpu), "reported",
+                  "—"});
   const double oursWakeups = static_cast<double>(idle.ours.wakeups) / s;
   const double peerWakeups = static_cast<double>(idle.peer.wakeups) / s;
   rows.push_back({"Idle wakeups per s", format(oursWakeups, 2), format(peerWakeups, 2),
