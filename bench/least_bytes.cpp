@@ -89,6 +89,8 @@ LeastBytes::LeastBytes(const std::string& terminalName) {
   cuu1_ = capability("cuu1");
   cr_ = capability("cr");
   el_ = capability("el");
+  ech_ = capability("ech");
+  ed_ = capability("ed");
   sgr0_ = capability("sgr0");
   bold_ = capability("bold");
   blink_ = capability("blink");
@@ -206,8 +208,8 @@ EmulatedCell penAfter(const EmulatedCell& pen, const EmulatedCell& cell, bool bl
 
 }  // namespace
 
-std::size_t LeastBytes::rows(const ShownScreen& from, const ShownScreen& to, Cursor cursor,
-                             Pen pen) const {
+std::size_t LeastBytes::rows(const ShownScreen& from, const ShownScreen& to, Cursor cursor, Pen pen,
+                             Pen* penAtEnd) const {
   std::size_t total = 0;
   const int columns = to.columns;
   for (int row = 1; row <= to.rows; ++row) {
@@ -254,6 +256,29 @@ std::size_t LeastBytes::rows(const ShownScreen& from, const ShownScreen& to, Cur
         }
         bytes += move(at, row, column);
         const EmulatedCell& cell = to.at(row, column);
+        // A run of blanks to send: erased in place (ech) and stepped over, where that is fewer
+        // bytes than spaces.
+        if (bce_ && !ech_.empty() && blank(cell) && !cell.reverse) {
+          int end = column;
+          while (end + 1 <= upTo && differs[static_cast<std::size_t>(end + 1)] &&
+                 blank(to.at(row, end + 1)) && !to.at(row, end + 1).reverse &&
+                 sameColor(to.at(row, end + 1).background, cell.background)) {
+            ++end;
+          }
+          const int length = end - column + 1;
+          const std::size_t change = penChange(with, cell, true);
+          const std::size_t erase =
+              expanded(ech_, length) +
+              (end == upTo ? 0 : move(Cursor{row, column, true}, row, end + 1));
+          if (erase < static_cast<std::size_t>(length)) {
+            with.look = penAfter(with.look, cell, true, change);
+            with.known = true;
+            bytes += change + erase;
+            at = {row, end + 1, end != upTo};
+            column = end + 1;
+            continue;
+          }
+        }
         const std::size_t change = penChange(with, cell, blank(cell));
         with.look = penAfter(with.look, cell, blank(cell), change);
         with.known = true;
@@ -302,6 +327,7 @@ std::size_t LeastBytes::rows(const ShownScreen& from, const ShownScreen& to, Cur
       pen = plainPen;
     }
   }
+  if (penAtEnd != nullptr) *penAtEnd = pen;
   return total;
 }
 
@@ -330,7 +356,42 @@ std::size_t LeastBytes::firstFrame(const ShownScreen& to) const {
 }
 
 std::size_t LeastBytes::update(const ShownScreen& from, const ShownScreen& to) const {
-  return rows(from, to, Cursor{from.cursor.row, from.cursor.column, true}, Pen{from.pen, true});
+  const Cursor cursor{from.cursor.row, from.cursor.column, true};
+  const Pen pen{from.pen, true};
+  std::size_t best = rows(from, to, cursor, pen);
+  if (!bce_ || ed_.empty()) return best;
+  // Or the rows above kept as they are, and the screen erased from the start of one row down
+  // (ed) in the background of that row's last cell, then drawn on the erased rows.
+  for (int start = 1; start <= to.rows; ++start) {
+    const EmulatedCell& fill = to.at(start, to.columns);
+    if (!blank(fill) || fill.reverse) continue;
+    ShownScreen kept = from;
+    for (int row = start; row <= to.rows; ++row) {
+      for (int column = 1; column <= to.columns; ++column) {
+        EmulatedCell& cell =
+            kept.cells[static_cast<std::size_t>((row - 1) * to.columns + column - 1)];
+        cell = EmulatedCell{};
+        cell.background = fill.background;
+      }
+    }
+    ShownScreen above = to;  // the rows above `start` first, from the cursor as it is
+    for (int row = start; row <= to.rows; ++row) {
+      for (int column = 1; column <= to.columns; ++column) {
+        above.cells[static_cast<std::size_t>((row - 1) * to.columns + column - 1)] =
+            from.at(row, column);
+      }
+    }
+    // The rows above are written first, then the erase, then the erased rows from their start.
+    Pen afterErase = pen;
+    const std::size_t upper = rows(from, above, cursor, pen, &afterErase);
+    const std::size_t change = penChange(afterErase, fill, true);
+    afterErase.look = penAfter(afterErase.look, fill, true, change);
+    afterErase.known = true;
+    const std::size_t erase = expanded(cup_, start - 1, 0) + change + ed_.size();
+    const std::size_t lower = rows(kept, to, Cursor{start, 1, true}, afterErase);
+    best = std::min(best, upper + erase + lower);
+  }
+  return best;
 }
 
 std::size_t LeastBytes::scrolledRecord(int fromRow, int fromColumn, const std::string& state,

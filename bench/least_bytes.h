@@ -9,8 +9,9 @@
 //    (absolute, to a column or a row, n or one step in any direction, carriage return), or over
 //    a short unchanged gap by writing its cells again, whichever is fewer bytes;
 //  - the pen changes only where the next cell needs it (attributes off, bold, blink, the colours);
-//  - blanks up to the end of a row are erased (el) where the pen's background is theirs (bce),
-//    whenever that is fewer bytes than writing them;
+//  - blanks up to the end of a row are erased (el), a run of them inside a row erased in place
+//    (ech) and stepped over, and the screen from the start of a row down erased (ed), where the
+//    pen's background is theirs (bce), whenever that is fewer bytes than writing them;
 //  - a first frame is entering (smcup, civis), the background set once and a clear, then the
 //    cells that are not blank.
 // It is a plan, not a proof: a cleverer order of the same moves might save a few bytes more.
@@ -66,9 +67,12 @@ class LeastBytes {
   std::string capability(const char* name) const;
   std::size_t move(const Cursor& from, int row, int column) const;
   std::size_t penChange(const Pen& from, const testing_support::EmulatedCell& to, bool blank) const;
-  std::size_t rows(const ShownScreen& from, const ShownScreen& to, Cursor cursor, Pen pen) const;
+  // The rows of `to` that differ from `from`; the pen they leave, where asked.
+  std::size_t rows(const ShownScreen& from, const ShownScreen& to, Cursor cursor, Pen pen,
+                   Pen* penAtEnd = nullptr) const;
 
-  std::string cup_, hpa_, vpa_, cuf_, cub_, cud_, cuu_, cuf1_, cub1_, cud1_, cuu1_, cr_, el_;
+  std::string cup_, hpa_, vpa_, cuf_, cub_, cud_, cuu_, cuf1_, cub1_, cud1_, cuu1_, cr_, el_, ech_,
+      ed_;
   std::string sgr0_, bold_, blink_, rev_, setaf_, setab_, smcup_, civis_, clear_, ind_;
   bool bce_ = false;
 };
