@@ -181,6 +181,24 @@ TEST(PatternElements, Rules) {
             "21.05.");
 }
 
+// The home screen reads its clock pattern once and writes it every pass: one pattern object, used
+// again and again, writes what formatTimestamp writes at each of those moments.
+TEST(TimestampPattern, ReadOnceWritesAsFormatTimestampEveryTime) {
+  const clocks::TimestampPattern clock("ttttt");
+  const clocks::TimestampPattern quiz("hh:mm AM/PM");
+  const std::vector<Timestamp> moments = {
+      at(2026, 9, 30, 12, 59, 59), at(2026, 9, 30, 13), at(2026, 9, 30, 23, 59, 59),
+      at(2026, 10, 1),             at(2026, 10, 1, 12), at(1753, 1, 1, 9, 5, 7)};
+  for (const RegionalSettings& settings : {reference, twentyFour, noRegional}) {
+    for (const Timestamp t : moments) {
+      EXPECT_EQ(clock.format(t, settings), formatTimestamp(t, "ttttt", settings)) << t;
+      EXPECT_EQ(quiz.format(t, settings), formatTimestamp(t, "hh:mm AM/PM", settings)) << t;
+    }
+  }
+  EXPECT_EQ(clock.format(at(2026, 9, 30, 13), noRegional), "1:00:00");
+  EXPECT_THROW(clock.format(at(2079, 1, 1), reference), runtime::FatalError);
+}
+
 TEST(FormatTimestamp, FailsOutsideTheDateRange) {
   for (const char* pattern : {"mmmm dd, yyyy  dddd", "ttttt", "hh:mm AM/PM", ""}) {
     try {
