@@ -41,7 +41,6 @@ constexpr std::chrono::milliseconds exitPollSlice{10};
 // What a slow line holds on its way, as a terminal device's output queue.
 constexpr std::size_t lineCapacity = 4096;
 
-
 // An emulator colour as the session reports it: an index where it has one, and its RGB value.
 CellColor colorOf(VTermScreen* screen, VTermColor color, bool isDefault) {
   CellColor result;
