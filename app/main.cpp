@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
     const app::Outcome outcome = program.run();
     terminal->restore();
     // The report vanished with the screen; leave it where the user can still read it.
-    if (!outcome.fatalMessage.empty()) std::fprintf(stderr, "orvelind: %s\n", outcome.fatalMessage.c_str());
+    if (!outcome.fatalMessage.empty())
+      std::fprintf(stderr, "orvelind: %s\n", outcome.fatalMessage.c_str());
     return outcome.status;
   } catch (const console::TerminalSignalled& signalled) {
     terminal->restore();

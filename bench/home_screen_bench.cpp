@@ -17,7 +17,8 @@ void homeScreenMinute(benchmark::State& state) {
     benchmark::DoNotOptimize(run.run());
     passes += 60;
   }
-  state.counters["passes/s"] = benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
+  state.counters["passes/s"] =
+      benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(homeScreenMinute)->Unit(benchmark::kMillisecond);
 

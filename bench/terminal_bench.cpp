@@ -135,7 +135,9 @@ double percentile(std::vector<double> values, double p) {
   const auto high = static_cast<std::size_t>(std::ceil(rank));
   return values[low] + (values[high] - values[low]) * (rank - static_cast<double>(low));
 }
-double median(const std::vector<double>& values) { return percentile(values, 50); }
+double median(const std::vector<double>& values) {
+  return percentile(values, 50);
+}
 
 double millisecondsSince(Steady::time_point start) {
   return std::chrono::duration<double, std::milli>(Steady::now() - start).count();
@@ -456,7 +458,6 @@ MidnightFigures measureMidnight(const Settings& settings) {
   return figures;
 }
 
-
 // ---------------------------------------------------------------------------------------------
 // Frames beside their fewest bytes.
 
@@ -468,7 +469,9 @@ void settle(PtySession& s) {
   s.waitUntil([] { return false; }, 10ms);
 }
 
-std::int64_t bytesSoFar(const PtySession& s) { return sample(s.pid()).bytesWritten; }
+std::int64_t bytesSoFar(const PtySession& s) {
+  return sample(s.pid()).bytesWritten;
+}
 
 std::string trimmed(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
@@ -483,7 +486,8 @@ struct ListFigures {
 
 // The list of ours (from the home screen, F2) or of the peer (from its start), a key after each
 // record.
-ListFigures measureList(const std::vector<std::string>& argv, bool ours, const bench::LeastBytes& least) {
+ListFigures measureList(const std::vector<std::string>& argv, bool ours,
+                        const bench::LeastBytes& least) {
   ListFigures figures;
   PtySession s(optionsFor(argv));
   bench::ShownScreen home;
@@ -619,7 +623,9 @@ std::string format(double value, int decimals) {
   return text;
 }
 
-std::string verdict(bool met) { return met ? "yes" : "**no**"; }
+std::string verdict(bool met) {
+  return met ? "yes" : "**no**";
+}
 
 std::string machineLine() {
   std::string model;
@@ -660,15 +666,24 @@ int main(int argc, char** argv) {
       if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
       return std::nullopt;
     };
-    if (auto v = value("--program")) settings.program = *v;
-    else if (auto v2 = value("--peer")) settings.peer = *v2;
-    else if (auto v3 = value("--faketime")) settings.fakeTimeLibrary = *v3;
-    else if (auto v4 = value("--idle-seconds")) settings.idleSeconds = std::stod(*v4);
-    else if (auto v5 = value("--key-cycles")) settings.keyCycles = std::stoi(*v5);
-    else if (auto v6 = value("--start-ups")) settings.startUps = std::stoi(*v6);
-    else if (auto v7 = value("--idle-rounds")) settings.idleRounds = std::max(1, std::stoi(*v7));
-    else if (auto v8 = value("--list-peer")) settings.listPeer = *v8;
-    else if (auto v9 = value("--questions")) settings.questions = std::max(1, std::stoi(*v9));
+    if (auto v = value("--program"))
+      settings.program = *v;
+    else if (auto v2 = value("--peer"))
+      settings.peer = *v2;
+    else if (auto v3 = value("--faketime"))
+      settings.fakeTimeLibrary = *v3;
+    else if (auto v4 = value("--idle-seconds"))
+      settings.idleSeconds = std::stod(*v4);
+    else if (auto v5 = value("--key-cycles"))
+      settings.keyCycles = std::stoi(*v5);
+    else if (auto v6 = value("--start-ups"))
+      settings.startUps = std::stoi(*v6);
+    else if (auto v7 = value("--idle-rounds"))
+      settings.idleRounds = std::max(1, std::stoi(*v7));
+    else if (auto v8 = value("--list-peer"))
+      settings.listPeer = *v8;
+    else if (auto v9 = value("--questions"))
+      settings.questions = std::max(1, std::stoi(*v9));
     else {
       std::cerr << "usage: " << argv[0]
                 << " [--program=PATH] [--peer=PATH] [--faketime=LIBRARY] [--idle-seconds=N]"
@@ -751,15 +766,15 @@ int main(int argc, char** argv) {
   }
   const double oursCpu = static_cast<double>(idle.ours.cpuNanoseconds) / 1e6 / s;
   const double peerCpu = static_cast<double>(idle.peer.cpuNanoseconds) / 1e6 / s;
-  rows.push_back({"Idle CPU, ms per s, all rounds (median round ratio " +
-                      format(median(cpuRatios), 2) + ")",
-                  format(oursCpu, 3), format(peerCpu, 3), ratioOf(oursCpu, peerCpu),
-                  "≤ 0.5 × peer in every round", verdict(everyRound)});
+  rows.push_back(
+      {"Idle CPU, ms per s, all rounds (median round ratio " + format(median(cpuRatios), 2) + ")",
+       format(oursCpu, 3), format(peerCpu, 3), ratioOf(oursCpu, peerCpu),
+       "≤ 0.5 × peer in every round", verdict(everyRound)});
   const double floorCpu = static_cast<double>(idle.floor.cpuNanoseconds) / 1e6 / s;
-  rows.push_back({"Idle CPU of the floor, a rest and a 2-byte write a second "
-                  "(bench/idle_floor.cpp), all rounds, ms per s",
-                  format(floorCpu, 3), format(peerCpu, 3), ratioOf(floorCpu, peerCpu), "reported",
-                  "—"});
+  rows.push_back(
+      {"Idle CPU of the floor, a rest and a 2-byte write a second "
+       "(bench/idle_floor.cpp), all rounds, ms per s",
+       format(floorCpu, 3), format(peerCpu, 3), ratioOf(floorCpu, peerCpu), "reported", "—"});
   const double oursWakeups = static_cast<double>(idle.ours.wakeups) / s;
   const double peerWakeups = static_cast<double>(idle.peer.wakeups) / s;
   rows.push_back({"Idle wakeups per s", format(oursWakeups, 2), format(peerWakeups, 2),
@@ -784,26 +799,24 @@ int main(int argc, char** argv) {
                   ratioOf(oursPeak, peerPeak), "reported", "—"});
 
   const double lateMedian = median(idle.oursLateness);
-  const double lateMax = idle.oursLateness.empty()
-                             ? NAN
-                             : *std::max_element(idle.oursLateness.begin(),
-                                                 idle.oursLateness.end());
-  const double lateMin = idle.oursLateness.empty()
-                             ? NAN
-                             : *std::min_element(idle.oursLateness.begin(),
-                                                 idle.oursLateness.end());
+  const double lateMax = idle.oursLateness.empty() ? NAN
+                                                   : *std::max_element(idle.oursLateness.begin(),
+                                                                       idle.oursLateness.end());
+  const double lateMin = idle.oursLateness.empty() ? NAN
+                                                   : *std::min_element(idle.oursLateness.begin(),
+                                                                       idle.oursLateness.end());
   const double peerLateMedian = median(idle.peerLateness);
   rows.push_back({"Clock lateness after the second, median ms (" +
                       std::to_string(idle.oursLateness.size()) + " s)",
                   format(lateMedian, 2), format(peerLateMedian, 1),
                   ratioOf(lateMedian, peerLateMedian), "—", "—"});
-  rows.push_back({"Clock lateness after the second, max ms", format(lateMax, 2),
-                  format(idle.peerLateness.empty() ? NAN
-                                                   : *std::max_element(idle.peerLateness.begin(),
-                                                                       idle.peerLateness.end()),
-                         1),
-                  "—", "0 ≤ all ≤ 5",
-                  verdict(!idle.oursLateness.empty() && lateMin >= 0 && lateMax <= 5)});
+  rows.push_back(
+      {"Clock lateness after the second, max ms", format(lateMax, 2),
+       format(idle.peerLateness.empty()
+                  ? NAN
+                  : *std::max_element(idle.peerLateness.begin(), idle.peerLateness.end()),
+              1),
+       "—", "0 ≤ all ≤ 5", verdict(!idle.oursLateness.empty() && lateMin >= 0 && lateMax <= 5)});
 
   const auto keyRows = [&](const std::string& name, const std::vector<double>& ms) {
     const double p50 = median(ms);
@@ -841,20 +854,19 @@ int main(int argc, char** argv) {
   const double oursRecord = mean(oursList.bytes);
   const double peerRecord = mean(peerList.bytes);
   const double leastRecord = mean(oursList.least);
-  rows.push_back({"Scrolled list record (records 15–50), mean bytes (minimum " +
-                      format(leastRecord, 1) + ")",
-                  format(oursRecord, 1), "—", ratioOf(oursRecord, leastRecord),
-                  "≤ 1.3 × minimum and ≤ 45",
-                  verdict(oursRecord <= 1.3 * leastRecord && oursRecord <= 45)});
+  rows.push_back(
+      {"Scrolled list record (records 15–50), mean bytes (minimum " + format(leastRecord, 1) + ")",
+       format(oursRecord, 1), "—", ratioOf(oursRecord, leastRecord), "≤ 1.3 × minimum and ≤ 45",
+       verdict(oursRecord <= 1.3 * leastRecord && oursRecord <= 45)});
   rows.push_back({"Scrolled list record, mean bytes, beside the ncurses list (bench/list_peer.cpp)",
                   format(oursRecord, 1), format(peerRecord, 1), ratioOf(oursRecord, peerRecord),
                   "≤ 0.4 × peer", verdict(oursRecord <= 0.4 * peerRecord)});
-  rows.push_back({"First frame, exec to the complete home screen, bytes (minimum " +
-                      format(frames.firstLeast, 0) + ")",
-                  format(frames.firstBytes, 0), "—", ratioOf(frames.firstBytes, frames.firstLeast),
-                  "≤ 1.3 × minimum and ≤ 600",
-                  verdict(frames.firstBytes <= 1.3 * frames.firstLeast &&
-                          frames.firstBytes <= 600)});
+  rows.push_back(
+      {"First frame, exec to the complete home screen, bytes (minimum " +
+           format(frames.firstLeast, 0) + ")",
+       format(frames.firstBytes, 0), "—", ratioOf(frames.firstBytes, frames.firstLeast),
+       "≤ 1.3 × minimum and ≤ 600",
+       verdict(frames.firstBytes <= 1.3 * frames.firstLeast && frames.firstBytes <= 600)});
   rows.push_back({"F2: the list's screen with its first record, bytes (minimum " +
                       format(oursList.screenLeast, 0) + ")",
                   format(oursList.screenBytes, 0), "—",

@@ -11,7 +11,8 @@
 namespace clocks {
 
 // Throws runtime::FatalError("Illegal function call") when the date lies outside 1753-2078.
-std::string formatTimestamp(Timestamp t, std::string_view pattern, const RegionalSettings& settings);
+std::string formatTimestamp(Timestamp t, std::string_view pattern,
+                            const RegionalSettings& settings);
 
 // A pattern read once, for a text written again and again (the home screen's clock, every
 // pass): format(t, settings) is formatTimestamp(t, pattern, settings).

@@ -13,11 +13,11 @@ namespace clocks {
 // The local date and time of day as the clock reads it.
 struct LocalDateTime {
   int year = 2000;
-  int month = 1;   // 1-12
-  int day = 1;     // 1-31
-  int hour = 0;    // 0-23
-  int minute = 0;  // 0-59
-  int second = 0;  // 0-59
+  int month = 1;       // 1-12
+  int day = 1;         // 1-31
+  int hour = 0;        // 0-23
+  int minute = 0;      // 0-59
+  int second = 0;      // 0-59
   int hundredths = 0;  // 0-99
   bool operator==(const LocalDateTime&) const = default;
 };

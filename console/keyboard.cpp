@@ -55,8 +55,11 @@ void Keyboard::keyDown(const KeyPress& press) {
   if (endsPause) paused_ = false;
 
   switch (press.kind) {
-    case KeyPress::Kind::shiftType: return;
-    case KeyPress::Kind::breakKey: breakRequested_ = true; return;
+    case KeyPress::Kind::shiftType:
+      return;
+    case KeyPress::Kind::breakKey:
+      breakRequested_ = true;
+      return;
     case KeyPress::Kind::pauseKey:
       // Pause pressed during a pause only ends it.
       if (!endsPause) paused_ = true;
@@ -71,7 +74,8 @@ void Keyboard::keyDown(const KeyPress& press) {
         }
       }
       break;
-    case KeyPress::Kind::ordinary: break;
+    case KeyPress::Kind::ordinary:
+      break;
   }
   // The key that ended a pause is used up by that.
   if (endsPause) return;
@@ -82,7 +86,8 @@ std::string Keyboard::readKey() {
   if (queue_.empty()) return {};
   const KeyPress press = queue_.front();
   queue_.pop_front();
-  if (press.kind == KeyPress::Kind::extended) return std::string{'\0', static_cast<char>(press.code)};
+  if (press.kind == KeyPress::Kind::extended)
+    return std::string{'\0', static_cast<char>(press.code)};
   return std::string(1, static_cast<char>(press.code));
 }
 

@@ -189,7 +189,9 @@ std::int64_t TextConsole::nextWholeSecond() {
   return clock_.monotonicMicroseconds() + untilNext;
 }
 
-void TextConsole::presentFrame() { terminal_.present(screen_); }
+void TextConsole::presentFrame() {
+  terminal_.present(screen_);
+}
 
 void TextConsole::breakProgram() {
   screen_.printText("*Break*");

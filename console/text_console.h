@@ -25,10 +25,10 @@
 #include <string_view>
 
 #include "clock/wall_clock.h"
-#include "runtime/fatal_error.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/terminal.h"
+#include "runtime/fatal_error.h"
 
 namespace console {
 

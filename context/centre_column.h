@@ -14,6 +14,8 @@ inline double centreColumnValue(std::string_view text) {
 
 // The column itself: the real value rounded, a tie going to the even column (24 and 23 bytes
 // give 26, 15 gives 30, 13 and 11 give 32).
-inline int centreColumn(std::string_view text) { return runtime::roundToInt(centreColumnValue(text)); }
+inline int centreColumn(std::string_view text) {
+  return runtime::roundToInt(centreColumnValue(text));
+}
 
 }  // namespace context

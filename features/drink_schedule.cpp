@@ -15,17 +15,18 @@ std::int64_t dueSecond(const context::ProgramValues& values) {
 
 // From one reading of the clock, t.
 void scheduleFrom(context::Context& ctx, clocks::Timestamp t, int minutesAhead, int secondsAhead) {
-  ctx.values.nextDrinkTime = static_cast<float>(clocks::timeSerial(
-      static_cast<std::int16_t>(clocks::hourOf(t)),
-      static_cast<std::int16_t>(clocks::minuteOf(t) + minutesAhead),
-      static_cast<std::int16_t>(clocks::secondOf(t) + secondsAhead)));
+  ctx.values.nextDrinkTime = static_cast<float>(
+      clocks::timeSerial(static_cast<std::int16_t>(clocks::hourOf(t)),
+                         static_cast<std::int16_t>(clocks::minuteOf(t) + minutesAhead),
+                         static_cast<std::int16_t>(clocks::secondOf(t) + secondsAhead)));
   ctx.values.drinkScheduledSecond = clocks::secondOfDay(t);
   ctx.values.drinkDueSecond = dueSecond(ctx.values);
 }
 
 }  // namespace
 
-void scheduleNextDrink(context::Context& ctx, std::int16_t minutesAhead, std::int16_t secondsAhead) {
+void scheduleNextDrink(context::Context& ctx, std::int16_t minutesAhead,
+                       std::int16_t secondsAhead) {
   scheduleFrom(ctx, clocks::now(ctx.clock), minutesAhead, secondsAhead);
 }
 

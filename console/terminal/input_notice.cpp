@@ -17,7 +17,9 @@ namespace {
 volatile std::sig_atomic_t arrived = 1;
 struct sigaction savedAction {};
 
-void noteArrival(int) { arrived = 1; }
+void noteArrival(int) {
+  arrived = 1;
+}
 
 }  // namespace
 
@@ -69,8 +71,12 @@ void InputNotice::unwatch() {
   handlerInstalled_ = false;
 }
 
-bool InputNotice::mayHaveArrived() const { return !watching_ || arrived != 0; }
+bool InputNotice::mayHaveArrived() const {
+  return !watching_ || arrived != 0;
+}
 
-void InputNotice::clear() { arrived = 0; }
+void InputNotice::clear() {
+  arrived = 0;
+}
 
 }  // namespace console

@@ -34,7 +34,6 @@ constexpr const char* timeZone = "ORV-5:30";
 constexpr std::time_t zoneOffsetSeconds = 5 * 3600 + 30 * 60;
 constexpr int halfDaySeconds = 12 * 3600;
 
-
 struct LocalTime {
   std::string dateLine;  // "mmmm dd, yyyy  dddd"
   int secondOfDay = 0;

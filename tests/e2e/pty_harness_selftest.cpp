@@ -163,8 +163,7 @@ TEST(PtyHarness, AStuckChildCostsOnlyTheDeadlineAndIsKilledAtTheEnd) {
 // shows before it has crossed; 9 bytes written on an idle line take 9.4 ms, nothing of the first
 // write's time carried over.
 TEST(PtyHarness, ASlowLineShowsEachByteOnlyOnceItHasCrossed) {
-  PtyOptions options =
-      shell("stty -echo; printf '%095d|' 0; read x; printf 'ABCDEFGHI'; read x");
+  PtyOptions options = shell("stty -echo; printf '%095d|' 0; read x; printf 'ABCDEFGHI'; read x");
   options.lineBytesPerSecond = 960;
   PtySession session(options);
   ASSERT_TRUE(session.waitUntil([&] { return session.text(1, 1, 1) == "0"; }))

@@ -16,10 +16,10 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::PtyOptions;
-using testing_support::PtySession;
 using testing_support::at;
 using testing_support::paint;
+using testing_support::PtyOptions;
+using testing_support::PtySession;
 using testing_support::ScreenRows;
 using testing_support::ShownRow;
 using testing_support::waitForScreen;
@@ -75,14 +75,15 @@ TEST(ScreensE2e, QuizShowsTheAnswerBlinkingAndFourGoesHome) {
   EXPECT_NE(session.text(8, 31, 20).find_first_not_of(' '), std::string::npos);
 
   session.sendKeys("2");
-  ASSERT_TRUE(session.waitUntil([&] { return blinkingOption(session) > 0; })) << session.screenDump();
+  ASSERT_TRUE(session.waitUntil([&] { return blinkingOption(session) > 0; }))
+      << session.screenDump();
 
   // F4 inside the quiz only ends a wait and leaves nothing to read: it ends the first blinking
   // wait, the second runs its five seconds, and the 4 typed at the next question is its answer.
   // The second wait is five seconds of its own, so the deadline leaves room beyond it.
   session.sendKeys(f4);
-  ASSERT_TRUE(session.waitUntil([&] { return blinkingOption(session) == 0; },
-                                std::chrono::seconds(10)))
+  ASSERT_TRUE(
+      session.waitUntil([&] { return blinkingOption(session) == 0; }, std::chrono::seconds(10)))
       << session.screenDump();
   session.sendKeys("4");
   EXPECT_TRUE(session.waitUntil([&] { return onHomeScreen(session); })) << session.screenDump();

@@ -22,8 +22,8 @@ using console::KeyPress;
 using testing_support::at;
 using testing_support::paint;
 using testing_support::ProgramRun;
-using testing_support::screenShows;
 using testing_support::ScreenRows;
+using testing_support::screenShows;
 using testing_support::ShownRow;
 namespace keys = testing_support::keys;
 namespace ts = testing_support;
@@ -36,7 +36,9 @@ constexpr std::int64_t f4Tick = 18;
 // A question with no key pressed: three waits of five seconds, 91 ticks each.
 constexpr std::int64_t questionTicks = 3 * 91;
 
-double secondsAtTick(std::int64_t tick) { return static_cast<double>(console::tickStart(tick)) / 1e6; }
+double secondsAtTick(std::int64_t tick) {
+  return static_cast<double>(console::tickStart(tick)) / 1e6;
+}
 
 ShownRow option(int n, const std::string& state, char mark = 'f') {
   const std::string text = at(45, std::to_string(n) + " > " + state);
@@ -57,11 +59,14 @@ ShownRow quizDateRow(const std::string& clock) {
 
 // The first question at noon, before its answer is shown.
 ScreenRows noonQuestion() {
-  return {ts::blankRow(1),   ts::blankRow(2),          ts::titleRow(),
-          quizDateRow("12:00 PM"), ts::blankRow(5),   ts::blankRow(6),
-          ts::blankRow(7),   capital("Helena", 35),    option(1, "Nevada"),
-          option(2, "Montana"),  option(3, "California"), ts::blankRow(12),
-          ts::blankRow(21),  prompt,                   ts::blankRow(23)};
+  return {ts::blankRow(1),         ts::blankRow(2),
+          ts::titleRow(),          quizDateRow("12:00 PM"),
+          ts::blankRow(5),         ts::blankRow(6),
+          ts::blankRow(7),         capital("Helena", 35),
+          option(1, "Nevada"),     option(2, "Montana"),
+          option(3, "California"), ts::blankRow(12),
+          ts::blankRow(21),        prompt,
+          ts::blankRow(23)};
 }
 
 // The home screen is back: its credit line and its menu.

@@ -29,14 +29,16 @@ using testing_support::blankRows;
 using testing_support::joined;
 using testing_support::paint;
 using testing_support::ProgramRun;
-using testing_support::screenShows;
 using testing_support::ScreenRows;
+using testing_support::screenShows;
 using testing_support::ShownRow;
 using testing_support::TappedRun;
 namespace keys = testing_support::keys;
 namespace ts = testing_support;
 
-LocalDateTime on22nd(int hour, int minute, int second) { return {2026, 12, 22, hour, minute, second, 0}; }
+LocalDateTime on22nd(int hour, int minute, int second) {
+  return {2026, 12, 22, hour, minute, second, 0};
+}
 
 ShownRow nameRow(int column, const std::string& name) {
   const std::string text = at(column, name + " (Drink)");
@@ -52,22 +54,21 @@ ShownRow sourceRow() {
   return {22, text, paint(text, 'f')};
 }
 
-
 TEST(DrinkShowcase, RecipeFourLineByLineEachCentredByItsOwnLength) {
   ProgramRun run(on22nd(10, 0, 1));
   run.terminal.wait(6.5);
   ASSERT_FALSE(run.run());
-  const ScreenRows expected = joined(
-      {ts::titleRow(), ts::homeDateRow("December 22, 2026  Tuesday", "10:00:07 AM"), ts::blankRow(5),
-       nameRow(24, "How to Make a Shirley Temple"),
-       line(7, 8, "If you don't like ginger ale, or don't have any, substitute"),
-       line(8, 12, "lemon/lime soda. Some Shirley Temple recipes even use"),
-       line(9, 14, "bothginger ale and lemon/lime in equal portions."), ts::blankRow(10),
-       line(11, 7, "Other non-alcoholic versions of the traditional Shirley Temple"),
-       line(12, 30, "recipe include:"), line(13, 20, "lemon/lime soda with pineapple juice"),
-       line(14, 12, "cola instead of either ginger ale or lemon/lime soda"),
-       line(15, 22, "cranberry juice and orange juice")},
-      joined(blankRows(16, 20), joined({ts::menuRow(21), sourceRow()}, blankRows(23, 25))));
+  const ScreenRows expected =
+      joined({ts::titleRow(), ts::homeDateRow("December 22, 2026  Tuesday", "10:00:07 AM"),
+              ts::blankRow(5), nameRow(24, "How to Make a Shirley Temple"),
+              line(7, 8, "If you don't like ginger ale, or don't have any, substitute"),
+              line(8, 12, "lemon/lime soda. Some Shirley Temple recipes even use"),
+              line(9, 14, "bothginger ale and lemon/lime in equal portions."), ts::blankRow(10),
+              line(11, 7, "Other non-alcoholic versions of the traditional Shirley Temple"),
+              line(12, 30, "recipe include:"), line(13, 20, "lemon/lime soda with pineapple juice"),
+              line(14, 12, "cola instead of either ginger ale or lemon/lime soda"),
+              line(15, 22, "cranberry juice and orange juice")},
+             joined(blankRows(16, 20), joined({ts::menuRow(21), sourceRow()}, blankRows(23, 25))));
   EXPECT_TRUE(screenShows(run.shown(), expected));
   EXPECT_TRUE(ts::backgroundsAllBlack(run.shown()));
   // The paragraph gap is a real space, written at column 38.
@@ -82,8 +83,9 @@ TEST(DrinkShowcase, RecipeSixFillsRowsSixToSixteenWithItsLongLineAtColumnThree) 
   EXPECT_TRUE(screenShows(
       run.shown(),
       joined({nameRow(22, "Spiced Caramel-Banana Smoothies"), line(7, 32, "Ingredients"),
-              line(8, 3, std::string("1 container (6 oz) Yoplait Thick & Creamy cr") + '\xE8' +
-                             "me caramel low-fat yogurt"),
+              line(8, 3,
+                   std::string("1 container (6 oz) Yoplait Thick & Creamy cr") + '\xE8' +
+                       "me caramel low-fat yogurt"),
               line(16, 25, "1/8 teaspoon ground cloves")},
              joined(blankRows(17, 20), {ts::menuRow(21), sourceRow()}))));
 }
@@ -178,7 +180,8 @@ std::vector<std::string> drinksEvery105From(int h, int m, int s, int count) {
 }
 
 std::function<void(testing_support::VirtualTerminal&)> waitFor(double secondsOfWait) {
-  return [secondsOfWait](testing_support::VirtualTerminal& terminal) { terminal.wait(secondsOfWait); };
+  return
+      [secondsOfWait](testing_support::VirtualTerminal& terminal) { terminal.wait(secondsOfWait); };
 }
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -191,11 +194,14 @@ TEST(DrinkSchedule, SixSecondsAfterStartThenOneMinuteFortyFiveAfterEach) {
       // 35 drinks in an hour.
       {"an hour", on22nd(10, 0, 0), waitFor(3600),
        std::vector<std::string>{"10:00:00"} + drinksEvery105From(10, 0, 6, 35)},
-      {"a showcase at 10:58:20 schedules the next for 11:00:05", on22nd(10, 58, 14), waitFor(120),
+      {"a showcase at 10:58:20 schedules the next for 11:00:05",
+       on22nd(10, 58, 14),
+       waitFor(120),
        {"10:58:14", "10:58:20", "11:00:05"}},
       // The showcase at 23:58:30 schedules 00:00:15 of the next day, which is not due before the
       // day changes; the restart at midnight seeds anew and schedules the first drink at 00:00:06.
-      {"a drink due after midnight gives way to the midnight restart", on22nd(23, 58, 24),
+      {"a drink due after midnight gives way to the midnight restart",
+       on22nd(23, 58, 24),
        waitFor(240),
        {"23:58:24", "23:58:30", "00:00:00", "00:00:06", "00:01:51"},
        {},
@@ -211,7 +217,8 @@ TEST(DrinkSchedule, SixSecondsAfterStartThenOneMinuteFortyFiveAfterEach) {
       // the first half second of the day. The first pass after the pause sees the new day and
       // restarts once, before the missed drink; the first drink of the day follows six seconds
       // later.
-      {"a pause across midnight restarts once with the new date", on22nd(23, 59, 50),
+      {"a pause across midnight restarts once with the new date",
+       on22nd(23, 59, 50),
        [](auto& terminal) {
          terminal.wait(5).press(keys::pauseKey).wait(8).press(keys::ch('x')).wait(10);
        },
@@ -237,17 +244,25 @@ LocalDateTime springForwardDay(int hour, int minute, int second) {
 TEST(DrinkSchedule, AClockSetBackSchedulesTheDrinkFromTheNewTime) {
   const Session sessions[] = {
       // The drink at 01:58:18 schedules 02:00:03, a time the clock does not reach for an hour.
-      {"an hour back a few seconds before a drink", fallBackDay(1, 58, 12), waitFor(108 + 215),
+      {"an hour back a few seconds before a drink",
+       fallBackDay(1, 58, 12),
+       waitFor(108 + 215),
        {"01:58:12", "01:58:18", "01:01:45", "01:03:30"},
        {{108, fallBackDay(1, 0, 0)}}},
-      {"an hour back just after a drink", fallBackDay(1, 59, 52), waitFor(8 + 215),
+      {"an hour back just after a drink",
+       fallBackDay(1, 59, 52),
+       waitFor(8 + 215),
        {"01:59:52", "01:59:58", "01:01:45", "01:03:30"},
        {{8, fallBackDay(1, 0, 0)}}},
       // The first drink keeps its six seconds from the new time.
-      {"an hour back before the first drink", on22nd(10, 0, 0), waitFor(3 + 10),
+      {"an hour back before the first drink",
+       on22nd(10, 0, 0),
+       waitFor(3 + 10),
        {"10:00:00", "09:00:09"},
        {{3, on22nd(9, 0, 3)}}},
-      {"ten minutes back", on22nd(10, 0, 0), waitFor(120 + 215),
+      {"ten minutes back",
+       on22nd(10, 0, 0),
+       waitFor(120 + 215),
        {"10:00:00", "10:00:06", "10:01:51", "09:53:45", "09:55:30"},
        {{120, on22nd(9, 52, 0)}}},
   };
@@ -256,7 +271,9 @@ TEST(DrinkSchedule, AClockSetBackSchedulesTheDrinkFromTheNewTime) {
 
 TEST(DrinkSchedule, AClockThatGoesForwardShowsTheDueDrinkAtOnce) {
   // The drink due at 02:01:43 EST is past at 03:00:00 EDT.
-  expectDrinks({"an hour forward", springForwardDay(1, 59, 52), waitFor(8 + 110),
+  expectDrinks({"an hour forward",
+                springForwardDay(1, 59, 52),
+                waitFor(8 + 110),
                 {"01:59:52", "01:59:58", "03:00:00", "03:01:45"},
                 {{8, springForwardDay(3, 0, 0)}}});
 }
@@ -288,7 +305,8 @@ TEST(DrinkShowcase, F2DuringAShowcaseAbandonsItForTheList) {
   run.terminal.wait(6.5);
   ASSERT_FALSE(run.run());
   EXPECT_TRUE(press.pressed);
-  EXPECT_TRUE(screenShows(run.shown(), {ts::recordRow(7, "Alabama", "Montgomery"), ts::blankRow(8)}));
+  EXPECT_TRUE(
+      screenShows(run.shown(), {ts::recordRow(7, "Alabama", "Montgomery"), ts::blankRow(8)}));
   // Abandoned: nothing more of it was drawn after the F2.
   EXPECT_FALSE(press.endDrawn);
 }

@@ -48,7 +48,7 @@ TEST(HomeScreen, ClockFollowsTheTimeOfDay) {
     std::string field;
   };
   const std::vector<Case> cases = {
-      {0.2, "10:59:57 AM"},  {1.1, "10:59:58 AM"}, {2.9, "10:59:59 AM"},
+      {0.2, "10:59:57 AM"},  {1.1, "10:59:58 AM"},  {2.9, "10:59:59 AM"},
       {3.05, "11:00:00 AM"}, {63.5, "11:01:00 AM"},
   };
   for (const Case& c : cases) {

@@ -73,8 +73,8 @@ class FrameLog {
 
  private:
   void record(const console::Screen& screen) {
-    Frame frame{run_.clock.monotonicMicroseconds(), run_.clock.localNow(), screen.changedRows(),
-                {}, {}};
+    Frame frame{
+        run_.clock.monotonicMicroseconds(), run_.clock.localNow(), screen.changedRows(), {}, {}};
     const console::Screen& before = run_.terminal.shown();
     for (int row = 1; row <= console::screenRows; ++row) {
       for (int column = 1; column <= console::screenColumns; ++column) {
@@ -94,12 +94,14 @@ class FrameLog {
 std::string clockTextAt(const LocalDateTime& local) {
   const clocks::Timestamp t = clocks::dayNumber(local.year, local.month, local.day) +
                               clocks::timeSerial(static_cast<std::int16_t>(local.hour),
-                                           static_cast<std::int16_t>(local.minute),
-                                           static_cast<std::int16_t>(local.second));
+                                                 static_cast<std::int16_t>(local.minute),
+                                                 static_cast<std::int16_t>(local.second));
   return clocks::formatTimestamp(t, "ttttt", testing_support::referenceSettings());
 }
 
-bool isWholeSecond(const LocalDateTime& local) { return local.hundredths == 0; }
+bool isWholeSecond(const LocalDateTime& local) {
+  return local.hundredths == 0;
+}
 
 int secondOfDay(const LocalDateTime& local) {
   return (local.hour * 60 + local.minute) * 60 + local.second;
@@ -197,7 +199,7 @@ TEST(IdleRest, KeysEndTheRestTheMomentTheyGoDown) {
   for (const Case& c : cases) {
     ProgramRun run(morning);
     FrameLog log(run);
-  const std::vector<Frame>& frames = log.frames;
+    const std::vector<Frame>& frames = log.frames;
     run.terminal.wait(1.337).press(c.key).wait(0.01);
     ASSERT_FALSE(run.run());
     ASSERT_FALSE(frames.empty());

@@ -15,8 +15,8 @@ namespace {
 
 using console::KeyPress;
 using testing_support::ProgramRun;
-using testing_support::screenShows;
 using testing_support::ScreenRows;
+using testing_support::screenShows;
 namespace keys = testing_support::keys;
 namespace ts = testing_support;
 
@@ -33,7 +33,8 @@ TEST(PauseKey, InsPressedDuringAPauseIsReadInItsTurn) {
     std::vector<KeyPress> keys;
     ScreenRows shown;
   } cases[] = {
-      {"Ctrl+S, Ins, x, c: the c restarts", {keys::pauseKey, ins, keys::ch('x'), keys::ch('c')},
+      {"Ctrl+S, Ins, x, c: the c restarts",
+       {keys::pauseKey, ins, keys::ch('x'), keys::ch('c')},
        homeScreen},
       {"Ctrl+S, Ins, Ins, x, c: the c is still unread",
        {keys::pauseKey, ins, ins, keys::ch('x'), keys::ch('c')},

@@ -21,8 +21,8 @@ using clocks::LocalDateTime;
 using testing_support::at;
 using testing_support::paint;
 using testing_support::ProgramRun;
-using testing_support::screenShows;
 using testing_support::ScreenRows;
+using testing_support::screenShows;
 using testing_support::ShownRow;
 namespace keys = testing_support::keys;
 namespace ts = testing_support;
@@ -42,7 +42,9 @@ TEST(Nesting, F4InsideTheListGivesTheQuizTheWholeScreen) {
   ScreenRows expected = {ts::titleRow(),
                          {4, date + std::string(64 - date.size(), ' ') + "12:00 PM",
                           paint(date, 'e') + std::string(64 - date.size(), ' ') + "eeeee ee"},
-                         ts::blankRow(5), ts::blankRow(6), ts::blankRow(7)};
+                         ts::blankRow(5),
+                         ts::blankRow(6),
+                         ts::blankRow(7)};
   for (int row = 12; row <= 21; ++row) expected.push_back(ts::blankRow(row));
   expected.push_back(quizPrompt);
   EXPECT_TRUE(screenShows(run.shown(), expected));
@@ -54,8 +56,8 @@ TEST(Nesting, F2InsideTheQuizOpensTheList) {
   run.terminal.wait(1).press(keys::f(4)).wait(2).press(keys::f(2)).wait(0.5);
   ASSERT_FALSE(run.run());
   EXPECT_TRUE(screenShows(run.shown(), {ts::dateRow("December 22, 2026  Tuesday"), listHeadings,
-                                        ts::recordRow(7, "Alabama", "Montgomery"),
-                                        ts::blankRow(8), ts::blankRow(9), stopPrompt}));
+                                        ts::recordRow(7, "Alabama", "Montgomery"), ts::blankRow(8),
+                                        ts::blankRow(9), stopPrompt}));
 }
 
 TEST(Nesting, BothKeysAreSuspendedInAListOpenedFromTheQuiz) {
@@ -65,15 +67,21 @@ TEST(Nesting, BothKeysAreSuspendedInAListOpenedFromTheQuiz) {
   run.terminal.wait(1).press(keys::f(4)).wait(2).press(keys::f(2)).wait(0.2).press(keys::f(4));
   run.terminal.wait(0.1).press(keys::f(2)).wait(0.1);
   ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), {listHeadings, ts::recordRow(7, "Alabama", "Montgomery"),
-                                        ts::recordRow(8, "Alaska", "Juneau"),
-                                        ts::recordRow(9, "Arizona", "Phoenix"), ts::blankRow(10),
-                                        stopPrompt}));
+  EXPECT_TRUE(screenShows(
+      run.shown(), {listHeadings, ts::recordRow(7, "Alabama", "Montgomery"),
+                    ts::recordRow(8, "Alaska", "Juneau"), ts::recordRow(9, "Arizona", "Phoenix"),
+                    ts::blankRow(10), stopPrompt}));
 }
 
 TEST(Nesting, F9FromAQuizInsideTheListQuitsOnAnEmptyScreen) {
   ProgramRun run(noon);
-  run.terminal.wait(1).press(keys::f(2)).wait(2).press(keys::f(4)).wait(2).press(keys::f(9)).wait(1);
+  run.terminal.wait(1)
+      .press(keys::f(2))
+      .wait(2)
+      .press(keys::f(4))
+      .wait(2)
+      .press(keys::f(9))
+      .wait(1);
   const auto outcome = run.run();
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->status, 0);

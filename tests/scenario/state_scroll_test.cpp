@@ -45,8 +45,11 @@ const ShownRow stopPrompt = ts::stopPrompt();
 const ShownRow continuePrompt = ts::continuePrompt();
 
 const std::vector<std::pair<std::string, std::string>> firstRecords = {
-    {"Alabama", "Montgomery"}, {"Alaska", "Juneau"}, {"Arizona", "Phoenix"},
-    {"Arkansas", "Little Rock"}, {"California", "Sacramento"}};
+    {"Alabama", "Montgomery"},
+    {"Alaska", "Juneau"},
+    {"Arizona", "Phoenix"},
+    {"Arkansas", "Little Rock"},
+    {"California", "Sacramento"}};
 
 // The session of every table below: F2 pressed on the home screen.
 void pressF2(testing_support::VirtualTerminal& terminal) {
@@ -55,8 +58,9 @@ void pressF2(testing_support::VirtualTerminal& terminal) {
 
 // The header as the list draws it: the title and the date, no clock.
 ScreenRows header() {
-  return {ts::blankRow(1), ts::blankRow(2), ts::titleRow(),
-          ts::dateRow("December 22, 2026  Tuesday"), ts::blankRow(5), headings};
+  return {ts::blankRow(1), ts::blankRow(2),
+          ts::titleRow(),  ts::dateRow("December 22, 2026  Tuesday"),
+          ts::blankRow(5), headings};
 }
 
 // Rows 7 on: the first n records, then blank rows up to 21.
@@ -71,13 +75,20 @@ ScreenRows firstRecordsShown(int n) {
 
 TEST(StateScroll, ListsEveryRecordOnePerWaitAndEndsWithTheLastFourteen) {
   const std::vector<std::pair<std::string, std::string>> lastFourteen = {
-      {"Oregon", "Salem"},          {"Pennsylvania", "Harrisburg"},
-      {"Rhode Island", "Providence"}, {"South Carolina", "Columbia"},
-      {"South Dakota", "Pierre"},   {"Tennessee", "Nashville"},
-      {"Texas", "Austin"},          {"Utah", "Salt Lake City"},
-      {"Vermont", "Montpelier"},    {"Virginia", "Richmond"},
-      {"Washington", "Olympia"},    {"West Virginia", "Charleston"},
-      {"Wisconsin", "Madison"},     {"Wyoming", "Cheyenne"}};
+      {"Oregon", "Salem"},
+      {"Pennsylvania", "Harrisburg"},
+      {"Rhode Island", "Providence"},
+      {"South Carolina", "Columbia"},
+      {"South Dakota", "Pierre"},
+      {"Tennessee", "Nashville"},
+      {"Texas", "Austin"},
+      {"Utah", "Salt Lake City"},
+      {"Vermont", "Montpelier"},
+      {"Virginia", "Richmond"},
+      {"Washington", "Olympia"},
+      {"West Virginia", "Charleston"},
+      {"Wisconsin", "Madison"},
+      {"Wyoming", "Cheyenne"}};
   ScreenRows ended = header();
   for (std::size_t i = 0; i < lastFourteen.size(); ++i) {
     ended.push_back(
@@ -103,8 +114,8 @@ TEST(StateScroll, FirstRecordsFillTheWindowFromRowSeven) {
   ProgramRun run(morning);
   run.terminal.wait(f2At).press(keys::f(2)).wait(waitEnds(2) - f2At + 0.01);
   ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), joined(joined(header(), firstRecordsShown(3)),
-                                              {stopPrompt, ts::blankRow(23)})));
+  EXPECT_TRUE(screenShows(
+      run.shown(), joined(joined(header(), firstRecordsShown(3)), {stopPrompt, ts::blankRow(23)})));
   // While the list runs, line ends scroll rows 7-21 only.
   EXPECT_EQ(run.console.screen().viewport(), (console::Viewport{7, 21}));
 }
@@ -115,8 +126,8 @@ TEST(StateScroll, EitherCaseOfEOrSStopsTheListAfterTheRecordJustShown) {
     // During the wait after the third record.
     run.terminal.wait(f2At).press(keys::f(2)).wait(2.5).press(keys::ch(key)).wait(5);
     ASSERT_FALSE(run.run());
-    EXPECT_TRUE(screenShows(run.shown(), joined(joined(header(), firstRecordsShown(3)),
-                                                {continuePrompt})))
+    EXPECT_TRUE(
+        screenShows(run.shown(), joined(joined(header(), firstRecordsShown(3)), {continuePrompt})))
         << "stopped by " << key;
   }
 }
@@ -124,7 +135,10 @@ TEST(StateScroll, EitherCaseOfEOrSStopsTheListAfterTheRecordJustShown) {
 TEST(StateScroll, OtherKeysEndTheWaitButNeverStopTheList) {
   // Each of them ends the wait after the first record at once, so the second record follows
   // straight away, not a second later.
-  const std::vector<KeyPress> others = {keys::ch('x'), keys::ch('c'), keys::esc, keys::f(1),
+  const std::vector<KeyPress> others = {keys::ch('x'),
+                                        keys::ch('c'),
+                                        keys::esc,
+                                        keys::f(1),
                                         KeyPress::extendedKey(console::scan::up),
                                         KeyPress::extendedKey(45) /* Alt+X */};
   for (const KeyPress& key : others) {
@@ -143,9 +157,9 @@ TEST(StateScroll, AKeyHeldDownRunsTheListFast) {
   for (int i = 0; i < 20; ++i) run.terminal.wait(0.05).press(keys::ch('x'));
   run.terminal.wait(0.5);
   ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), {recordRow(7, "Delaware", "Dover"),
-                                        recordRow(20, "Massachusetts", "Boston"),
-                                        ts::blankRow(21), stopPrompt}));
+  EXPECT_TRUE(screenShows(
+      run.shown(), {recordRow(7, "Delaware", "Dover"), recordRow(20, "Massachusetts", "Boston"),
+                    ts::blankRow(21), stopPrompt}));
 }
 
 TEST(StateScroll, KeysAreReadOnePerRecordOldestFirst) {
@@ -170,8 +184,8 @@ TEST(StateScroll, ContinuePhaseIgnoresEverythingButC) {
   }
   run.terminal.wait(1);
   ASSERT_FALSE(run.run());
-  EXPECT_TRUE(screenShows(run.shown(), joined(joined(header(), firstRecordsShown(3)),
-                                              {continuePrompt})));
+  EXPECT_TRUE(
+      screenShows(run.shown(), joined(joined(header(), firstRecordsShown(3)), {continuePrompt})));
 }
 
 TEST(StateScroll, CInEitherCaseBringsTheHomeScreenBack) {
@@ -182,9 +196,9 @@ TEST(StateScroll, CInEitherCaseBringsTheHomeScreenBack) {
     ASSERT_FALSE(run.run());
     // Restarted at 11:00:02.5: the home screen, its clock, its menu.
     EXPECT_TRUE(screenShows(
-        run.shown(), {ts::titleRow(), ts::homeDateRow("December 22, 2026  Tuesday", "11:00:02 AM"),
-                      ts::blankRow(6), ts::creditRow(), ts::blankRow(8), ts::blankRow(21),
-                      ts::menuRow(22)}))
+        run.shown(),
+        {ts::titleRow(), ts::homeDateRow("December 22, 2026  Tuesday", "11:00:02 AM"),
+         ts::blankRow(6), ts::creditRow(), ts::blankRow(8), ts::blankRow(21), ts::menuRow(22)}))
         << "key " << key;
     EXPECT_EQ(run.console.screen().viewport(), (console::Viewport{1, 25}));
   }
@@ -207,7 +221,12 @@ TEST(StateScroll, ACTypedDuringTheListRestartsAtTheFirstKeyOfTheContinuePhase) {
 
 TEST(StateScroll, F2InsideTheListStartsNothingButEndsTheWait) {
   ProgramRun run(morning);
-  run.terminal.wait(f2At).press(keys::f(2)).wait(0.1).press(keys::f(2)).press(keys::shift).wait(0.1);
+  run.terminal.wait(f2At)
+      .press(keys::f(2))
+      .wait(0.1)
+      .press(keys::f(2))
+      .press(keys::shift)
+      .wait(0.1);
   ASSERT_FALSE(run.run());
   // The second F2 ended the first wait: two records, and the list is not drawn anew.
   EXPECT_TRUE(screenShows(run.shown(), joined(firstRecordsShown(2), {stopPrompt})));

@@ -23,8 +23,9 @@ std::string pasteScreen(const console::Screen& screen) {
   for (int row = 1; row <= console::screenRows; ++row) {
     for (int column = 1; column <= console::screenColumns; ++column) {
       if (screen.cell(row, column).background != 0) {
-        return ::testing::AssertionFailure() << "background " << int{screen.cell(row, column).background}
-                                             << " at row " << row << ", column " << column;
+        return ::testing::AssertionFailure()
+               << "background " << int{screen.cell(row, column).background} << " at row " << row
+               << ", column " << column;
       }
     }
   }

@@ -31,14 +31,14 @@ inline ShownRow dateRow(const std::string& date, const std::string& rest = "",
 inline ShownRow homeDateRow(const std::string& date, const std::string& clock) {
   std::string text = at(3, date);
   text += std::string(57 - text.size(), ' ');
-  return {4, text + clock, paint(text, 'e') + std::string(57 - paint(text, 'e').size(), ' ') +
-                               paint(clock, 'f')};
+  return {4, text + clock,
+          paint(text, 'e') + std::string(57 - paint(text, 'e').size(), ' ') + paint(clock, 'f')};
 }
 
 // The menu: "F2 > Scroll", "F4 > Quiz", "F9 > Quit" at columns 3, 30 and 60, in bright white.
 inline ShownRow menuRow(int row) {
-  const std::string text =
-      at(3, "F2 > Scroll") + std::string(16, ' ') + "F4 > Quiz" + std::string(21, ' ') + "F9 > Quit";
+  const std::string text = at(3, "F2 > Scroll") + std::string(16, ' ') + "F4 > Quiz" +
+                           std::string(21, ' ') + "F9 > Quit";
   return {row, text, paint(text, 'f')};
 }
 
@@ -54,7 +54,9 @@ inline ShownRow recordRow(int row, const std::string& state, const std::string& 
   return {row, text, paint(text, 'f')};
 }
 
-inline ShownRow blankRow(int row) { return {row, "", ""}; }
+inline ShownRow blankRow(int row) {
+  return {row, "", ""};
+}
 
 // A row whose text is checked and whose colours are not.
 inline ShownRow textOnly(int row, const std::string& text) {

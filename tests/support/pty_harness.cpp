@@ -263,8 +263,8 @@ PtySession::PtySession(PtyOptions options)
 
   std::array<int, 2> commands{-1, -1};
   std::array<int, 2> report{-1, -1};
-  if (options.jobControl && (pipe2(commands.data(), O_CLOEXEC) != 0 ||
-                             pipe2(report.data(), O_CLOEXEC) != 0)) {
+  if (options.jobControl &&
+      (pipe2(commands.data(), O_CLOEXEC) != 0 || pipe2(report.data(), O_CLOEXEC) != 0)) {
     throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
   }
 
@@ -477,8 +477,8 @@ void PtySession::pumpLine(std::chrono::milliseconds wait) {
   if (running() && pidfd_ >= 0) fds[count++] = pollfd{pidfd_, POLLIN, 0};
   if (count == 0 && !running() && line_.empty()) return;  // nothing can change any more
 
-  const auto nanoseconds =
-      std::chrono::duration_cast<std::chrono::nanoseconds>(std::max(until - now, Clock::duration{}));
+  const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+      std::max(until - now, Clock::duration{}));
   const timespec timeout{static_cast<time_t>(nanoseconds.count() / 1'000'000'000),
                          static_cast<long>(nanoseconds.count() % 1'000'000'000)};
   const int ready = ppoll(fds, count, &timeout, nullptr);

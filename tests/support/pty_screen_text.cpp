@@ -19,7 +19,8 @@ int pcColourOf(const EmulatedCell& cell) {
   for (int pc = 0; pc < 16; ++pc) {
     if (nearest256[static_cast<std::size_t>(pc)] == index) return pc;
   }
-  if (index >= 0 && index < 8) return pcOfBase[static_cast<std::size_t>(index)] + (cell.bold ? 8 : 0);
+  if (index >= 0 && index < 8)
+    return pcOfBase[static_cast<std::size_t>(index)] + (cell.bold ? 8 : 0);
   if (index >= 8 && index < 16) return pcOfBase[static_cast<std::size_t>(index - 8)] + 8;
   return -1;
 }

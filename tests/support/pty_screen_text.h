@@ -16,8 +16,9 @@ ShownRow shownRow(const PtySession& session, int row);
 ::testing::AssertionResult screenShows(const PtySession& session, const ScreenRows& expected);
 // Pumps the program's output until the screen shows the rows, or the deadline passes; then the
 // comparison of that moment.
-::testing::AssertionResult waitForScreen(PtySession& session, const ScreenRows& expected,
-                                         std::chrono::milliseconds deadline = PtySession::defaultDeadline);
+::testing::AssertionResult waitForScreen(
+    PtySession& session, const ScreenRows& expected,
+    std::chrono::milliseconds deadline = PtySession::defaultDeadline);
 
 // The program's grid where the terminal shows it (centred on a larger terminal): its row 1-25,
 // columns 1-80 counted from the grid's origin.

@@ -13,8 +13,8 @@ std::int64_t toMicroseconds(const clocks::LocalDateTime& t) {
   const sys_days day = year_month_day{year{t.year}, month{static_cast<unsigned>(t.month)},
                                       std::chrono::day{static_cast<unsigned>(t.day)}};
   const std::int64_t days = day.time_since_epoch().count();
-  return days * microsecondsPerDay +
-         ((t.hour * 60LL + t.minute) * 60LL + t.second) * 1'000'000LL + t.hundredths * 10'000LL;
+  return days * microsecondsPerDay + ((t.hour * 60LL + t.minute) * 60LL + t.second) * 1'000'000LL +
+         t.hundredths * 10'000LL;
 }
 
 clocks::LocalDateTime fromMicroseconds(std::int64_t us) {

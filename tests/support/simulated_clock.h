@@ -31,6 +31,8 @@ class SimulatedClock final : public clocks::WallClock {
 };
 
 // Microseconds from seconds, for scripts.
-constexpr std::int64_t seconds(double s) { return static_cast<std::int64_t>(s * 1e6); }
+constexpr std::int64_t seconds(double s) {
+  return static_cast<std::int64_t>(s * 1e6);
+}
 
 }  // namespace testing_support

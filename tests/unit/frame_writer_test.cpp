@@ -152,10 +152,7 @@ TEST(FrameWriter, SendsOnlyWhatChangedByTheShortestWay) {
        xterm256(),
        {{{3, 10, 'a'}}, {{20, 70, 'b'}}},
        "\x1b[21;71Hb"},
-      {"a blank whose foreground alone changed sends nothing",
-       xterm256(),
-       {{{3, 10, ' ', 4}}},
-       ""},
+      {"a blank whose foreground alone changed sends nothing", xterm256(), {{{3, 10, ' ', 4}}}, ""},
       {"a glyph of several bytes is one cell",
        xterm256(),
        {{{3, 10, '\xae'}, {3, 11, 'x'}}},
@@ -194,12 +191,7 @@ TEST(FrameWriter, SendsOnlyWhatChangedByTheShortestWay) {
        "\x1b[3;11H\x1b[38;5;248ma",
        30,
        100},
-      {"too small: nothing is sent",
-       xterm256(),
-       {{{0, 0, 'a', 15}}},
-       "",
-       10,
-       30},
+      {"too small: nothing is sent", xterm256(), {{{0, 0, 'a', 15}}}, "", 10, 30},
   };
   for (const Case& c : cases) EXPECT_EQ(framesWritten(c), c.lastFrameBytes) << c.what;
 }
@@ -249,8 +241,7 @@ TEST(FrameWriter, LeavingPutsNormalAttributesAndClearsInTheTerminalsOwnColours) 
   next[0][0] = {'a', 7, 0, false};
   std::bitset<screenRows> rows;
   rows.set(0);
-  EXPECT_EQ(writer.update(grid, next, rows),
-            "\x1b[3;11H\x1b(B\x1b[m\x1b[38;5;248m\x1b[48;5;16ma");
+  EXPECT_EQ(writer.update(grid, next, rows), "\x1b[3;11H\x1b(B\x1b[m\x1b[38;5;248m\x1b[48;5;16ma");
 }
 
 }  // namespace

@@ -62,7 +62,9 @@ struct Case {
 };
 
 // Test names stay short in listings: a case prints as its name.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Extras vt100FunctionKeys = {
     {"\033Ow", ext(scan::f9)},    // a keypad code elsewhere

@@ -46,12 +46,15 @@ TEST(KeyboardTraps, KeyNumbersOfTheTrappableKeys) {
     int number;
   };
   const std::vector<Case> cases = {
-      {keys::f(1), 1},   {keys::f(2), 2},   {keys::f(10), 10},
+      {keys::f(1), 1},
+      {keys::f(2), 2},
+      {keys::f(10), 10},
       {KeyPress::extendedKey(console::scan::up), 11},
       {KeyPress::extendedKey(console::scan::left), 12},
       {KeyPress::extendedKey(console::scan::right), 13},
       {KeyPress::extendedKey(console::scan::down), 14},
-      {keys::f(11), 30}, {keys::f(12), 31},
+      {keys::f(11), 30},
+      {keys::f(12), 31},
       {KeyPress::extendedKey(console::scan::home), 0},
       {KeyPress::extendedKey(45), 0},  // Alt+X
   };
@@ -223,10 +226,10 @@ TEST(KeyboardFlags, AKeyThatEndsAPauseStillDoesWhatItDoes) {
     int dispatched;  // the trap dispatched afterwards, 0 for none
   };
   const Case cases[] = {
-      {"letter", keys::ch('a'), false, 0},      {"Esc", keys::esc, false, 0},
-      {"break", keys::breakKey, true, 0},       {"F2", keys::f(2), false, 2},
-      {"F4", keys::f(4), false, 4},             {"F9", keys::f(9), false, 9},
-      {"unarmed F3", keys::f(3), false, 0},     {"Pause", keys::pauseKey, false, 0},
+      {"letter", keys::ch('a'), false, 0},  {"Esc", keys::esc, false, 0},
+      {"break", keys::breakKey, true, 0},   {"F2", keys::f(2), false, 2},
+      {"F4", keys::f(4), false, 4},         {"F9", keys::f(9), false, 9},
+      {"unarmed F3", keys::f(3), false, 0}, {"Pause", keys::pauseKey, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

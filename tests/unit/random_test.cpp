@@ -1,13 +1,14 @@
 // The generator: its steps, its seeding from a real's bit pattern and its picks, against the
 // worked examples the program's behaviour is defined by.
 
+#include "runtime/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "clock/timestamp.h"
-#include "runtime/random.h"
 #include "tests/support/simulated_clock.h"
 
 namespace {
@@ -42,9 +43,9 @@ TEST(RandomGenerator, SeedingReplacesBitsEightToTwentyThreeOnly) {
     std::uint32_t after;
   };
   const std::vector<Case> cases = {
-      {327680, 43200.0, 5825792},          // noon: hi 16613 xor mid 6144 = 22757
+      {327680, 43200.0, 5825792},                // noon: hi 16613 xor mid 6144 = 22757
       {327680 + 0xAB, 43200.0, 5825792 + 0xAB},  // the low byte carries over
-      {0xFFFFFF, 0.0, 0xFF},               // a zero pattern clears bits 8-23
+      {0xFFFFFF, 0.0, 0xFF},                     // a zero pattern clears bits 8-23
   };
   for (const Case& c : cases) {
     RandomGenerator random;

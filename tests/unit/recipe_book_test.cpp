@@ -1,12 +1,13 @@
 // The recipe book byte for byte: every line's length, the closing line's index, the empty slots,
 // the two bytes above 127 and the refused indices.
 
+#include "content/recipe_book.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "content/recipe_book.h"
 #include "runtime/fatal_error.h"
 
 namespace {
@@ -22,12 +23,9 @@ RecipeBook filledBook() {
 TEST(RecipeBook, EveryLineHasItsLengthAndEachRecipeOneClosingLine) {
   // Line lengths from index 1, the closing line (41 tildes) last.
   const std::vector<std::vector<std::size_t>> lengths = {
-      {36, 11, 40, 18, 32, 51, 12, 41},
-      {23, 11, 50, 50, 13, 48, 48, 41},
-      {22, 11, 46, 16, 22, 49, 21, 18, 41},
-      {28, 59, 53, 48, 1, 62, 15, 36, 52, 32, 41},
-      {18, 11, 38, 26, 18, 30, 46, 15, 41},
-      {31, 11, 70, 37, 18, 37, 22, 28, 28, 26, 26, 41},
+      {36, 11, 40, 18, 32, 51, 12, 41},     {23, 11, 50, 50, 13, 48, 48, 41},
+      {22, 11, 46, 16, 22, 49, 21, 18, 41}, {28, 59, 53, 48, 1, 62, 15, 36, 52, 32, 41},
+      {18, 11, 38, 26, 18, 30, 46, 15, 41}, {31, 11, 70, 37, 18, 37, 22, 28, 28, 26, 26, 41},
   };
   const std::vector<int> closingIndex = {8, 8, 9, 11, 9, 12};
   const RecipeBook book = filledBook();
@@ -37,14 +35,16 @@ TEST(RecipeBook, EveryLineHasItsLengthAndEachRecipeOneClosingLine) {
       const std::string& line = book.recipeLine(d, n);
       const auto& want = lengths[static_cast<std::size_t>(d - 1)];
       if (n <= static_cast<int>(want.size())) {
-        EXPECT_EQ(line.size(), want[static_cast<std::size_t>(n - 1)]) << d << "/" << n << ": " << line;
+        EXPECT_EQ(line.size(), want[static_cast<std::size_t>(n - 1)])
+            << d << "/" << n << ": " << line;
       } else {
         EXPECT_EQ(line, "") << d << "/" << n;
       }
       const bool closes = line.find(content::recipeEndMarker) != std::string::npos;
       EXPECT_EQ(closes, n == closingIndex[static_cast<std::size_t>(d - 1)]) << d << "/" << n;
     }
-    EXPECT_EQ(book.recipeLine(d, closingIndex[static_cast<std::size_t>(d - 1)]), std::string(41, '~'));
+    EXPECT_EQ(book.recipeLine(d, closingIndex[static_cast<std::size_t>(d - 1)]),
+              std::string(41, '~'));
   }
 }
 
@@ -62,8 +62,9 @@ TEST(RecipeBook, ExactTextsWhereSpacesAndHighBytesMatter) {
       {5, 3, "1 medium orange (about 1 cup), peeled "},
       {5, 7, std::string("1 (6 ounce) Yoplait") + '\xAE' + " Light very vanilla yogurt"},
       {5, 8, "1/2 cup of ice "},
-      {6, 3, std::string("1 container (6 oz) Yoplait Thick & Creamy cr") + '\xE8' +
-                 "me caramel low-fat yogurt"},
+      {6, 3,
+       std::string("1 container (6 oz) Yoplait Thick & Creamy cr") + '\xE8' +
+           "me caramel low-fat yogurt"},
   };
   const RecipeBook book = filledBook();
   for (const Case& c : cases) EXPECT_EQ(book.recipeLine(c.d, c.n), c.text) << c.d << "/" << c.n;

@@ -1,13 +1,14 @@
 // The two rules that turn the program's reals into whole numbers: rounding to a screen position
 // (ties to even, 16-bit range) and the floor behind every random pick.
 
+#include "runtime/rounding.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <limits>
 #include <vector>
 
-#include "runtime/rounding.h"
 #include "runtime/fatal_error.h"
 
 namespace {

@@ -1,12 +1,13 @@
 // The state table through its one read cursor: the texts byte for byte, the order, the rewind
 // and the read past the end.
 
+#include "content/state_table.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
 
-#include "content/state_table.h"
 #include "runtime/fatal_error.h"
 
 namespace {
@@ -28,10 +29,10 @@ TEST(StateTable, RecordsAtTheirPositionsExactly) {
     StateRecord record;
   };
   const std::vector<Case> cases = {
-      {1, {"Alabama", "Montgomery"}},     {2, {"Alaska", "Juneau"}},
-      {23, {"Minnesota", "St. Paul"}},    {25, {"Missouri", "Jefferson City"}},
+      {1, {"Alabama", "Montgomery"}},      {2, {"Alaska", "Juneau"}},
+      {23, {"Minnesota", "St. Paul"}},     {25, {"Missouri", "Jefferson City"}},
       {33, {"North Carolina", "Raleigh"}}, {36, {"Oklahoma", "Oklahoma City"}},
-      {44, {"Utah", "Salt Lake City"}},   {48, {"West Virginia", "Charleston"}},
+      {44, {"Utah", "Salt Lake City"}},    {48, {"West Virginia", "Charleston"}},
       {50, {"Wyoming", "Cheyenne"}},
   };
   const std::vector<StateRecord> records = readAll();

@@ -23,9 +23,7 @@ class ConsoleTest : public ::testing::Test {
  protected:
   ConsoleTest() : clock({2026, 12, 22, 10, 0, 0, 0}), terminal(clock), con(terminal, clock) {}
 
-  double elapsedSeconds() {
-    return static_cast<double>(clock.monotonicMicroseconds()) / 1e6;
-  }
+  double elapsedSeconds() { return static_cast<double>(clock.monotonicMicroseconds()) / 1e6; }
 
   SimulatedClock clock;
   VirtualTerminal terminal;
@@ -51,7 +49,7 @@ TEST_F(ConsoleTest, TimedWaitsLastTheirTicksFromTheFirstTickAfterTheCall) {
   };
   // n seconds are 18n + (n+2)/5 ticks: 18 for 1 s, 91 for 5 s.
   const std::vector<Case> cases = {
-      {1, 0.0, 0.93, 0.99},  {1, 0.054, 0.93, 0.99}, {5, 0.0, 4.94, 5.00},
+      {1, 0.0, 0.93, 0.99},   {1, 0.054, 0.93, 0.99}, {5, 0.0, 4.94, 5.00},
       {5, 0.030, 4.94, 5.00}, {2, 0.010, 1.92, 1.98},
   };
   for (const Case& c : cases) {
@@ -245,8 +243,8 @@ TEST_F(ConsoleTest, HandlersNestButNeverInsideThemselves) {
   // F2 pressed inside F4 was remembered; once the F2 handler has returned it runs again at the
   // next check.
   con.checkKeyTraps();
-  EXPECT_EQ(log, (std::vector<std::string>{"F2 in", "F4 in", "F4 out", "F2 out", "F2 in",
-                                           "F2 out"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"F2 in", "F4 in", "F4 out", "F2 out", "F2 in", "F2 out"}));
 }
 
 TEST_F(ConsoleTest, RestartFromANestedHandlerTurnsEveryTrapOffAndKeepsUnreadKeys) {

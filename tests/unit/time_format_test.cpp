@@ -186,9 +186,9 @@ TEST(PatternElements, Rules) {
 TEST(TimestampPattern, ReadOnceWritesAsFormatTimestampEveryTime) {
   const clocks::TimestampPattern clock("ttttt");
   const clocks::TimestampPattern quiz("hh:mm AM/PM");
-  const std::vector<Timestamp> moments = {
-      at(2026, 9, 30, 12, 59, 59), at(2026, 9, 30, 13), at(2026, 9, 30, 23, 59, 59),
-      at(2026, 10, 1),             at(2026, 10, 1, 12), at(1753, 1, 1, 9, 5, 7)};
+  const std::vector<Timestamp> moments = {at(2026, 9, 30, 12, 59, 59), at(2026, 9, 30, 13),
+                                          at(2026, 9, 30, 23, 59, 59), at(2026, 10, 1),
+                                          at(2026, 10, 1, 12),         at(1753, 1, 1, 9, 5, 7)};
   for (const RegionalSettings& settings : {reference, twentyFour, noRegional}) {
     for (const Timestamp t : moments) {
       EXPECT_EQ(clock.format(t, settings), formatTimestamp(t, "ttttt", settings)) << t;
