@@ -1,5 +1,6 @@
 // The real clock. Local time comes from the C library (the time zone and summer time as the
-// system has them), the hundredths from the sub-second part of the same reading. Ticks and
+// system has them), asked once a local minute (clock/local_time_cache.h says why that is exact),
+// the hundredths from the sub-second part of the same reading. Ticks and
 // deadlines use the steady clock, which a change of the system time does not move. Every time zone
 // is a whole number of seconds off UTC, so the local time of day turns its second when the
 // system clock does.
@@ -16,23 +17,21 @@ LocalDateTime SystemClock::localNow() {
   const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(reading);
   const auto hundredths =
       std::chrono::duration_cast<std::chrono::milliseconds>(reading - wholeSeconds).count() / 10;
-  const std::time_t seconds = static_cast<std::time_t>(wholeSeconds.count());
-  // A second already converted is taken as it was: the home screen asks several times in each
-  // of its seconds, and a time zone the system changes meanwhile shows from the next second on.
-  if (!converted_ || seconds != convertedSecond_) {
-    std::tm local{};
-    localtime_r(&seconds, &local);
-    convertedLocal_.year = local.tm_year + 1900;
-    convertedLocal_.month = local.tm_mon + 1;
-    convertedLocal_.day = local.tm_mday;
-    convertedLocal_.hour = local.tm_hour;
-    convertedLocal_.minute = local.tm_min;
-    convertedLocal_.second = local.tm_sec;
-    convertedSecond_ = seconds;
-    converted_ = true;
-  }
-  LocalDateTime result = convertedLocal_;
+  LocalDateTime result = local_.at(static_cast<std::time_t>(wholeSeconds.count()));
   result.hundredths = static_cast<int>(hundredths);
+  return result;
+}
+
+LocalDateTime SystemClock::convert(std::time_t second) {
+  std::tm local{};
+  localtime_r(&second, &local);
+  LocalDateTime result;
+  result.year = local.tm_year + 1900;
+  result.month = local.tm_mon + 1;
+  result.day = local.tm_mday;
+  result.hour = local.tm_hour;
+  result.minute = local.tm_min;
+  result.second = local.tm_sec;
   return result;
 }
 

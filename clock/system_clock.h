@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "clock/local_time_cache.h"
 #include "clock/wall_clock.h"
 
 namespace clocks {
@@ -14,11 +15,9 @@ class SystemClock final : public WallClock {
   std::int64_t microsecondsToNextSecond() override;
 
  private:
-  // The local date and time of the last whole second converted: the home screen reads the clock
-  // several times a pass, and they nearly all fall in the same second.
-  std::time_t convertedSecond_ = 0;
-  bool converted_ = false;
-  LocalDateTime convertedLocal_;
+  static LocalDateTime convert(std::time_t second);
+
+  LocalTimeCache local_{&SystemClock::convert};
 };
 
 }  // namespace clocks
