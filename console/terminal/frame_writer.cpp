@@ -10,6 +10,8 @@
 #include "console/terminal/frame_writer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -71,6 +73,17 @@ bool setsPen(const std::string& sequence) {
     if (end < sequence.size() && sequence[end] == 'm') return true;
   }
   return false;
+}
+
+// A cell's four bytes as one word: the row scan of a clock second compares eighty cells, nearly
+// all of them equal, with one comparison each where the members would take four.
+static_assert(sizeof(Cell) == 4);
+bool sameCell(const Cell& a, const Cell& b) {
+  std::uint32_t wordA = 0;
+  std::uint32_t wordB = 0;
+  std::memcpy(&wordA, &a, sizeof wordA);
+  std::memcpy(&wordB, &b, sizeof wordB);
+  return wordA == wordB;
 }
 
 Cell blankOn(std::uint8_t background) {
@@ -360,13 +373,16 @@ void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next) const {
   const bool erases = caps_.depth == ColorDepth::none || caps_.erasesInBackground;
   const bool lineEndIsGridEnd = originColumn() + screenColumns == columns_;
   for (int c = 0; c < screenColumns; ++c) {
-    if (shown[c] == want[c] || looksSame(shown[c], want[c])) continue;
+    // The cells shown as wanted, most of a row, are passed over in a loop of their own.
+    while (c < screenColumns && sameCell(shown[c], want[c])) ++c;
+    if (c == screenColumns) break;
+    if (looksSame(shown[c], want[c])) continue;
     if (erases && blank(want[c])) {
       // The run of blanks that look alike from here, and the last of them that must change.
       int end = c + 1;
       int last = c;
       while (end < screenColumns && blank(want[end]) && looksSame(want[end], want[c])) {
-        if (shown[end] != want[end] && !looksSame(shown[end], want[end])) last = end;
+        if (!sameCell(shown[end], want[end]) && !looksSame(shown[end], want[end])) last = end;
         ++end;
       }
       const int count = last - c + 1;
