@@ -8,6 +8,7 @@
 #include "clock/timestamp.h"
 
 #include <cmath>
+#include <limits>
 
 #include "runtime/fatal_error.h"
 
@@ -46,6 +47,13 @@ CivilDate civilDate(std::int32_t dayNumberValue) {
 }
 
 DateParts decompose(Timestamp t, const char* where) {
+  // The home screen takes the same second apart three times a pass (its clock's text, the new-day
+  // check, the drink's second): the last timestamp taken apart is kept with its parts. NaN, the
+  // start, never equals a timestamp, and one that fails is never kept.
+  thread_local Timestamp lastTimestamp = std::numeric_limits<Timestamp>::quiet_NaN();
+  thread_local DateParts lastParts;
+  if (t == lastTimestamp) return lastParts;
+
   const double magnitude = std::fabs(t);
   double wholeDays = std::trunc(magnitude);
   // The nearest whole second of the day, the exact half going up. Scaling the fraction by the
@@ -79,6 +87,8 @@ DateParts decompose(Timestamp t, const char* where) {
   parts.minute = static_cast<std::int16_t>(minute);
   parts.second = static_cast<std::int16_t>(second);
   parts.weekday = static_cast<std::int16_t>(weekday);
+  lastTimestamp = t;
+  lastParts = parts;
   return parts;
 }
 
