@@ -11,6 +11,8 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/fatal_error.h"
@@ -134,59 +136,81 @@ std::vector<PatternElement> parsePattern(std::string_view pattern) {
   return elements;
 }
 
-std::string padded(int value, std::size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), '0');
-  return text;
+// The decimal digits of `value`, with zeros in front up to `width` digits. Written straight into
+// the text: the clock's text is made at every second.
+void appendPadded(std::string& text, int value, std::size_t width) {
+  if (value < 0) {
+    // Never a part of a valid date or time; written as the number is.
+    text += std::to_string(value);
+    return;
+  }
+  std::array<char, 10> digits{};
+  std::size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  if (count < width) text.append(width - count, '0');
+  while (count > 0) text += digits[--count];
 }
 
 // A number element: one letter writes the bare number, two letters two digits.
-std::string number(int value, std::size_t letters) {
-  return padded(value, letters >= 2 ? 2 : 1);
+void appendNumber(std::string& text, int value, std::size_t letters) {
+  appendPadded(text, value, letters >= 2 ? 2 : 1);
 }
 
 int twelveHourClock(int hour) {
   return hour % 12 == 0 ? 12 : hour % 12;
 }
 
-std::string longTime(const DateParts& parts, const RegionalSettings& settings) {
+void appendLongTime(std::string& text, const DateParts& parts, const RegionalSettings& settings) {
   const bool twentyFour = settings.longTimeForm == LongTimeForm::twentyFourHour;
-  std::string text = std::to_string(twentyFour ? parts.hour : twelveHourClock(parts.hour));
-  text += settings.timeSeparator + padded(parts.minute, 2);
-  text += settings.timeSeparator + padded(parts.second, 2);
+  appendPadded(text, twentyFour ? parts.hour : twelveHourClock(parts.hour), 1);
+  text += settings.timeSeparator;
+  appendPadded(text, parts.minute, 2);
+  text += settings.timeSeparator;
+  appendPadded(text, parts.second, 2);
   if (settings.longTimeForm == LongTimeForm::twelveHourWithSuffix) {
     text += parts.hour < 12 ? " AM" : " PM";
   }
-  return text;
 }
 
-std::string written(const PatternElement& element, const DateParts& parts,
-                    const RegionalSettings& settings) {
+void appendName(std::string& text, const char* name, std::size_t letters) {
+  const std::string_view whole(name);
+  text += letters == 3 ? whole.substr(0, 3) : whole;
+}
+
+void appendWritten(std::string& text, const PatternElement& element, const DateParts& parts,
+                   const RegionalSettings& settings) {
   switch (element.kind) {
     case ElementKind::text:
-      return element.text;
+      text += element.text;
+      return;
     case ElementKind::separator:
-      return settings.timeSeparator;
+      text += settings.timeSeparator;
+      return;
     case ElementKind::day:
-      if (element.length <= 2) return number(parts.day, element.length);
-      return std::string(weekdayNames[static_cast<std::size_t>(parts.weekday - 1)])
-          .substr(0, element.length == 3 ? 3 : std::string::npos);
+      if (element.length <= 2) return appendNumber(text, parts.day, element.length);
+      return appendName(text, weekdayNames[static_cast<std::size_t>(parts.weekday - 1)],
+                        element.length);
     case ElementKind::month:
-      if (element.length <= 2) return number(parts.month, element.length);
-      return std::string(monthNames[static_cast<std::size_t>(parts.month - 1)])
-          .substr(0, element.length == 3 ? 3 : std::string::npos);
+      if (element.length <= 2) return appendNumber(text, parts.month, element.length);
+      return appendName(text, monthNames[static_cast<std::size_t>(parts.month - 1)],
+                        element.length);
     case ElementKind::minute:
-      return number(parts.minute, element.length);
+      return appendNumber(text, parts.minute, element.length);
     case ElementKind::year:
-      return element.length <= 2 ? padded(parts.year % 100, 2) : padded(parts.year, 4);
+      if (element.length <= 2) return appendPadded(text, parts.year % 100, 2);
+      return appendPadded(text, parts.year, 4);
     case ElementKind::hour:
-      return number(element.twelveHour ? twelveHourClock(parts.hour) : parts.hour, element.length);
+      return appendNumber(text, element.twelveHour ? twelveHourClock(parts.hour) : parts.hour,
+                          element.length);
     case ElementKind::longTime:
-      return longTime(parts, settings);
+      return appendLongTime(text, parts, settings);
     case ElementKind::amPm:
-      return parts.hour < 12 ? element.text : element.afternoonText;
+      text += parts.hour < 12 ? element.text : element.afternoonText;
+      return;
   }
-  return {};
 }
 
 }  // namespace
@@ -205,7 +229,7 @@ std::string TimestampPattern::format(Timestamp t, const RegionalSettings& settin
     throw runtime::FatalError(error.message(), "formatTimestamp");
   }
   std::string text;
-  for (const Element& element : elements_) text += written(element, parts, settings);
+  for (const Element& element : elements_) appendWritten(text, element, parts, settings);
   return text;
 }
 
