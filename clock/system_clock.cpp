@@ -1,9 +1,8 @@
 // The real clock. Local time comes from the C library (the time zone and summer time as the
 // system has them), asked once a local minute (clock/local_time_cache.h says why that is exact),
-// the hundredths from the sub-second part of the same reading. Ticks and
-// deadlines use the steady clock, which a change of the system time does not move. Every time zone
-// is a whole number of seconds off UTC, so the local time of day turns its second when the
-// system clock does.
+// the hundredths from the sub-second part of the same reading. Ticks and deadlines use the steady
+// clock, which a change of the system time does not move. Every time zone is a whole number of
+// seconds off UTC, so the local time of day turns its second when the system clock does.
 
 #include "clock/system_clock.h"
 
