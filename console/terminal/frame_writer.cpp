@@ -115,6 +115,8 @@ void FrameWriter::setSize(int rowCount, int columnCount) {
   rows_ = rowCount;
   columns_ = columnCount;
   at_.known = false;
+  // A move's choice depends on the size (the whole-screen region): none chosen before still holds.
+  moves_ = {};
 }
 
 bool FrameWriter::blank(const Cell& cell) const {
@@ -262,6 +264,17 @@ std::string FrameWriter::shortestMove(const Draft& d, int row, int column) const
   return best.value_or(std::string());
 }
 
+std::string FrameWriter::rememberedMove(const Draft& d, int row, int column) const {
+  const MoveKey key{d.at.row, d.at.column, d.at.known, d.region, row, column};
+  for (const RememberedMove& kept : moves_) {
+    if (kept.key == key) return kept.move;
+  }
+  RememberedMove& slot = moves_[nextMove_];
+  nextMove_ = (nextMove_ + 1) % moves_.size();
+  slot = {key, shortestMove(d, row, column)};
+  return slot.move;
+}
+
 void FrameWriter::moveTo(Draft& d, int row, int column) const {
   Position& at = d.at;
   if (at.known && at.row == row && at.column == column) return;
@@ -270,7 +283,7 @@ void FrameWriter::moveTo(Draft& d, int row, int column) const {
     d.out += caps_.attributesOff;
     at.pen = {unknownColour, unknownColour, false, false};
   }
-  std::string move = shortestMove(d, row, column);
+  std::string move = rememberedMove(d, row, column);
   // A few cells to the right on the same row: writing them again as they are shown may be
   // shorter than any move.
   const int gridRow = row - originRow();

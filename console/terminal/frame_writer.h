@@ -114,6 +114,7 @@ class FrameWriter {
   std::string horizontalMove(int from, int to) const;
   std::string verticalMove(int from, int to) const;
   bool verticalStepsAllowed(const Region& region, int from, int to) const;
+  std::string rememberedMove(const Draft& d, int row, int column) const;
   void resetRegion(Draft& d) const;
   bool scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const;
   Draft cleared(const Draft& from, Grid& storage, const Grid& next, bool inBackground) const;
@@ -136,6 +137,29 @@ class FrameWriter {
   int columns_ = screenColumns;
   Position at_;
   Region region_{0, screenRows - 1, true};
+
+  // The moves chosen last, by what the choice depends on: a clock second asks for the same one or
+  // two moves every second, and choosing one tries every way the terminal has.
+  struct MoveKey {
+    int fromRow = 0;
+    int fromColumn = 0;
+    bool fromKnown = false;
+    Region region;
+    int row = -1;
+    int column = -1;
+    bool operator==(const MoveKey& other) const {
+      return fromRow == other.fromRow && fromColumn == other.fromColumn &&
+             fromKnown == other.fromKnown && region.top == other.region.top &&
+             region.bottom == other.region.bottom && region.known == other.region.known &&
+             row == other.row && column == other.column;
+    }
+  };
+  struct RememberedMove {
+    MoveKey key;
+    std::string move;
+  };
+  mutable std::array<RememberedMove, 4> moves_;
+  mutable std::size_t nextMove_ = 0;
 };
 
 }  // namespace console
