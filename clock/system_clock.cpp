@@ -3,13 +3,26 @@
 // the hundredths from the sub-second part of the same reading. Ticks and deadlines use the steady
 // clock, which a change of the system time does not move. Every time zone is a whole number of
 // seconds off UTC, so the local time of day turns its second when the system clock does.
+//
+// A rest for the next second ends a moment past it that is this copy's own, 0.2 to 1.2 ms, taken
+// from the process id: at the whole second itself every other clock on the machine that keeps
+// whole seconds wakes too, and a wakeup in that crowd measured about a sixth dearer in CPU than
+// one a millisecond after it. The clock still shows each second well within its first few
+// milliseconds.
 
 #include "clock/system_clock.h"
+
+#include <unistd.h>
 
 #include <chrono>
 #include <ctime>
 
 namespace clocks {
+
+// A prime step, so copies started one after another get moments far apart.
+SystemClock::SystemClock()
+    : momentPastSecond_(earliestMomentPast +
+                        static_cast<std::int64_t>(getpid()) * 7919 % momentsPast) {}
 
 LocalDateTime SystemClock::localNow() {
   const auto reading = std::chrono::system_clock::now().time_since_epoch();
@@ -51,7 +64,7 @@ std::int64_t SystemClock::microsecondsToNextSecond() {
   std::int64_t intoSecond = nanoseconds % 1'000'000'000;
   if (intoSecond < 0) intoSecond += 1'000'000'000;  // a clock set before 1970
   // Rounded up, so a wait of this length never wakes in the old second.
-  return (1'000'000'000 - intoSecond + 999) / 1000;
+  return (1'000'000'000 - intoSecond + 999) / 1000 + momentPastSecond_;
 }
 
 }  // namespace clocks

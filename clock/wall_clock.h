@@ -32,7 +32,8 @@ class WallClock {
   virtual std::int64_t monotonicMicroseconds() = 0;
   // Microseconds from now until the time of day reaches its next whole second, 1 to 1,000,000
   // (exactly at a whole second: the one after it). Never short: a rest that ends on it finds the
-  // new second already there. A clock that knows only the hundredths may be up to 10 ms long.
+  // new second already there. It may be long by a little: a clock that knows only the hundredths
+  // by up to 10 ms, the real clock by a moment of its own past the second (at most 1.2 ms).
   virtual std::int64_t microsecondsToNextSecond() {
     return 1'000'000 - std::int64_t{localNow().hundredths} * 10'000;
   }

@@ -1,0 +1,43 @@
+// The real clock's rest for the next second: never short of the second, and past it by no more
+// than the copy's own moment (0.2 to 1.2 ms), read against the system clock itself.
+
+#include "clock/system_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::system_clock;
+
+std::int64_t microsecondsOf(system_clock::time_point t) {
+  return std::chrono::duration_cast<microseconds>(t.time_since_epoch()).count();
+}
+
+TEST(SystemClockTest, ARestForTheNextSecondEndsAMomentPastItAndNeverBefore) {
+  clocks::SystemClock clock;
+  std::int64_t firstPast = -1;
+  int checked = 0;
+  for (int i = 0; i < 2000; ++i) {
+    const std::int64_t before = microsecondsOf(system_clock::now());
+    const std::int64_t wait = clock.microsecondsToNextSecond();
+    const std::int64_t after = microsecondsOf(system_clock::now());
+    // The reading inside the call lies between the two; skip the rare call astride a second.
+    if (before / 1'000'000 != after / 1'000'000) continue;
+    const std::int64_t second = (before / 1'000'000 + 1) * 1'000'000;
+    // The rest ends at (reading + wait), somewhere in [before + wait, after + wait].
+    EXPECT_GE(after + wait - second, 200) << "a rest that ends at or before the second";
+    EXPECT_LE(before + wait - second, 1201) << "a rest that ends too long after the second";
+    // The moment is the copy's own: the same at every rest (the nanoseconds round up by under 1).
+    const std::int64_t past = before + wait - second;
+    if (firstPast < 0) firstPast = past;
+    EXPECT_NEAR(past, firstPast, after - before + 1);
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000);
+}
+
+}  // namespace
