@@ -3,11 +3,11 @@
 // cost and how fast the program answers.
 //
 // What is measured, and where it is read:
-//  - idle cost, over a window that starts a second after the first drink, both programs running
-//    at the same time: CPU time (/proc/PID/schedstat, nanoseconds), voluntary context switches,
-//    that is wakeups (/proc/PID/status), bytes written to the terminal (wchar of /proc/PID/io:
-//    both programs write nothing but their terminal output), private dirty memory
-//    (/proc/PID/smaps_rollup) and peak RSS (VmHWM);
+//  - idle cost, over a window that starts a second after every copy of ours shows its first
+//    drink, all programs running at the same time: CPU time (/proc/PID/schedstat, nanoseconds),
+//    voluntary context switches, that is wakeups (/proc/PID/status), bytes written to the terminal
+//    (wchar of /proc/PID/io: both programs write nothing but their terminal output), private dirty
+//    memory (/proc/PID/smaps_rollup) and peak RSS (VmHWM);
 //  - clock lateness: the moment a new second appears on the emulated screen, against the start of
 //    that second on the system clock;
 //  - key to screen: from writing a key's bytes to the pty until the screen it leads to is complete
@@ -26,8 +26,11 @@
 //    first frame (exec to the complete home screen), the drink frame and a quiz question. The
 //    list and the quiz are run by keys, as a key held down runs them: any key ends the wait,
 //    and the frames are the same as at a record or a question a second.
-// The idle window is measured in three rounds, one after the other, each with both programs at
-// once, and each round's CPU ratio is shown: a goal on it must hold in every round.
+// The idle window is measured in three rounds, one after the other, each with three copies of
+// each program at once (--idle-copies), and each round's CPU ratio is shown: a goal on it must
+// hold in every round. A round's figure for a program is the mean of its copies, since one copy's
+// figure moves with where the scheduler puts it (which CPU, what shares its core) by about a
+// tenth of what it costs; the lowest and highest single copy are shown beside it.
 // Nothing here is a test: figures are printed with their goals, and the run always succeeds.
 
 #include <fcntl.h>
@@ -44,6 +47,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -75,6 +79,7 @@ struct Settings {
   int keyCycles = 100;
   double idleSeconds = 30;
   int idleRounds = 3;
+  int idleCopies = 3;  // of each program at once in an idle round
   int questions = 11;
 };
 
@@ -323,10 +328,12 @@ KeyFigures measureKeys(const Settings& settings) {
 
 struct IdleFigures {
   double seconds = 0;
-  ProcessSample ours, peer;  // over the window
-  ProcessSample floor;       // bench/idle_floor.cpp, beside them
-  Memory oursMemory, peerMemory;
-  std::vector<double> oursLateness, peerLateness;  // milliseconds after the second began
+  // Over the window, each the sum over the round's copies of the program.
+  ProcessSample ours, peer;
+  ProcessSample floor;                                // bench/idle_floor.cpp, beside them
+  std::vector<ProcessSample> oursCopies, peerCopies;  // each copy's own, for their spread
+  Memory oursMemory, peerMemory;                      // of the first copy of each
+  std::vector<double> oursLateness, peerLateness;     // milliseconds after the second began
 };
 
 ProcessSample difference(const ProcessSample& after, const ProcessSample& before) {
@@ -334,26 +341,39 @@ ProcessSample difference(const ProcessSample& after, const ProcessSample& before
           after.bytesWritten - before.bytesWritten, after.writeCalls - before.writeCalls};
 }
 
-IdleFigures measureIdle(const Settings& settings) {
-  PtySession ours(optionsFor({settings.program}));
-  PtySession peer(optionsFor({settings.peer, "-s"}));
-  PtySession floorRun(optionsFor({settings.idleFloor}));
+ProcessSample added(const ProcessSample& a, const ProcessSample& b) {
+  return {a.cpuNanoseconds + b.cpuNanoseconds, a.wakeups + b.wakeups,
+          a.bytesWritten + b.bytesWritten, a.writeCalls + b.writeCalls};
+}
 
+// One copy of a program in an idle round. Only its own pump thread touches the session and the
+// lateness until the pump is joined; the drink is read by the main thread, hence atomic.
+struct IdleCopy {
+  explicit IdleCopy(const std::vector<std::string>& argv) : session(optionsFor(argv)) {}
+  PtySession session;
+  std::vector<double> lateness;
   std::atomic<bool> drinkSeen{false};
+  std::thread pump;
+  ProcessSample before;
+};
+
+using IdleCopies = std::vector<std::unique_ptr<IdleCopy>>;
+
+IdleFigures measureIdle(const Settings& settings) {
   std::atomic<bool> measuring{false};
   std::atomic<bool> stop{false};
-  IdleFigures figures;
 
-  // Each session is pumped by its own thread all the time, so neither program ever blocks on a
-  // full pty and each new second is seen the moment it arrives.
-  std::thread oursPump([&] {
+  // Each session is pumped by its own thread all the time, so no program ever blocks on a full
+  // pty and each new second is seen the moment it arrives.
+  const auto pumpOurs = [&](IdleCopy& copy) {
+    PtySession& s = copy.session;
     std::optional<int> shown;
     while (!stop) {
-      ours.waitUntil(
+      s.waitUntil(
           [&] {
             const WallReading wall = wallNow();
-            if (!drinkSeen && drinkShown(ours)) drinkSeen = true;
-            const std::optional<int> second = clockSecondOfHalfDay(ours);
+            if (!copy.drinkSeen && drinkShown(s)) copy.drinkSeen = true;
+            const std::optional<int> second = clockSecondOfHalfDay(s);
             if (second && second != shown) {
               if (shown && measuring) {
                 // How far into its second the shown one is: 0 when it appeared as it began.
@@ -361,7 +381,7 @@ IdleFigures measureIdle(const Settings& settings) {
                 const int behind = ((wallSecond - *second) % 43200 + 43200) % 43200;
                 const double late = behind > 43000 ? wall.intoSecondMs - 1000.0
                                                    : behind * 1000.0 + wall.intoSecondMs;
-                figures.oursLateness.push_back(late);
+                copy.lateness.push_back(late);
               }
               shown = second;
             }
@@ -369,53 +389,87 @@ IdleFigures measureIdle(const Settings& settings) {
           },
           200ms);
     }
-  });
-  std::thread peerPump([&] {
+  };
+  const auto pumpPeer = [&](IdleCopy& copy) {
+    PtySession& s = copy.session;
     std::uint64_t shown = 0;
     while (!stop) {
-      peer.waitUntil(
+      s.waitUntil(
           [&] {
             const WallReading wall = wallNow();
-            const std::uint64_t now = fingerprint(peer);
+            const std::uint64_t now = fingerprint(s);
             if (now != shown) {
-              if (shown != 0 && measuring) figures.peerLateness.push_back(wall.intoSecondMs);
+              if (shown != 0 && measuring) copy.lateness.push_back(wall.intoSecondMs);
               shown = now;
             }
             return stop.load();
           },
           200ms);
     }
-  });
+  };
+  const auto pumpFloor = [&](IdleCopy& copy) {
+    while (!stop) copy.session.waitUntil([&] { return stop.load(); }, 200ms);
+  };
 
-  std::thread floorPump([&] {
-    while (!stop) floorRun.waitUntil([&] { return stop.load(); }, 200ms);
-  });
+  // Every copy is started, and pumped at once, before the wait for the drink.
+  IdleCopies ours, peer, floorRuns;
+  const auto start = [](IdleCopies& into, const std::vector<std::string>& argv, auto pump) {
+    into.push_back(std::make_unique<IdleCopy>(argv));
+    IdleCopy& copy = *into.back();
+    copy.pump = std::thread([&copy, pump] { pump(copy); });
+  };
+  for (int i = 0; i < settings.idleCopies; ++i) {
+    start(ours, {settings.program}, pumpOurs);
+    start(peer, {settings.peer, "-s"}, pumpPeer);
+    start(floorRuns, {settings.idleFloor}, pumpFloor);
+  }
 
+  const auto everyDrinkSeen = [&] {
+    return std::all_of(ours.begin(), ours.end(),
+                       [](const auto& copy) { return copy->drinkSeen.load(); });
+  };
   const auto giveUp = Steady::now() + 15s;
-  while (!drinkSeen && Steady::now() < giveUp) std::this_thread::sleep_for(20ms);
-  if (!drinkSeen) std::cerr << "bench: no drink within 15 s; measuring anyway\n";
+  while (!everyDrinkSeen() && Steady::now() < giveUp) std::this_thread::sleep_for(20ms);
+  if (!everyDrinkSeen()) std::cerr << "bench: not every drink within 15 s; measuring anyway\n";
   std::this_thread::sleep_for(1s);
 
-  const ProcessSample oursBefore = sample(ours.pid());
-  const ProcessSample peerBefore = sample(peer.pid());
-  const ProcessSample floorBefore = sample(floorRun.pid());
-  const auto start = Steady::now();
+  const auto sampleAll = [](IdleCopies& copies, auto with) {
+    for (const auto& copy : copies) with(*copy, sample(copy->session.pid()));
+  };
+  const auto keepBefore = [](IdleCopy& copy, const ProcessSample& now) { copy.before = now; };
+  sampleAll(ours, keepBefore);
+  sampleAll(peer, keepBefore);
+  sampleAll(floorRuns, keepBefore);
+  const auto windowStart = Steady::now();
   measuring = true;
   std::this_thread::sleep_for(std::chrono::duration<double>(settings.idleSeconds));
   measuring = false;
-  const ProcessSample oursAfter = sample(ours.pid());
-  const ProcessSample peerAfter = sample(peer.pid());
-  const ProcessSample floorAfter = sample(floorRun.pid());
-  figures.seconds = std::chrono::duration<double>(Steady::now() - start).count();
-  figures.oursMemory = memoryOf(ours.pid());
-  figures.peerMemory = memoryOf(peer.pid());
+  IdleFigures figures;
+  const auto addAfter = [](ProcessSample& total, std::vector<ProcessSample>* each) {
+    return [&total, each](IdleCopy& copy, const ProcessSample& now) {
+      const ProcessSample own = difference(now, copy.before);
+      total = added(total, own);
+      if (each != nullptr) each->push_back(own);
+    };
+  };
+  sampleAll(ours, addAfter(figures.ours, &figures.oursCopies));
+  sampleAll(peer, addAfter(figures.peer, &figures.peerCopies));
+  sampleAll(floorRuns, addAfter(figures.floor, nullptr));
+  figures.seconds = std::chrono::duration<double>(Steady::now() - windowStart).count();
+  figures.oursMemory = memoryOf(ours.front()->session.pid());
+  figures.peerMemory = memoryOf(peer.front()->session.pid());
   stop = true;
-  oursPump.join();
-  peerPump.join();
-  floorPump.join();
-  figures.floor = difference(floorAfter, floorBefore);
-  figures.ours = difference(oursAfter, oursBefore);
-  figures.peer = difference(peerAfter, peerBefore);
+  for (IdleCopies* copies : {&ours, &peer, &floorRuns}) {
+    for (const auto& copy : *copies) copy->pump.join();
+  }
+  for (const auto& copy : ours) {
+    figures.oursLateness.insert(figures.oursLateness.end(), copy->lateness.begin(),
+                                copy->lateness.end());
+  }
+  for (const auto& copy : peer) {
+    figures.peerLateness.insert(figures.peerLateness.end(), copy->lateness.begin(),
+                                copy->lateness.end());
+  }
   return figures;
 }
 
@@ -684,10 +738,12 @@ int main(int argc, char** argv) {
       settings.listPeer = *v8;
     else if (auto v9 = value("--questions"))
       settings.questions = std::max(1, std::stoi(*v9));
+    else if (auto v10 = value("--idle-copies"))
+      settings.idleCopies = std::max(1, std::stoi(*v10));
     else {
       std::cerr << "usage: " << argv[0]
                 << " [--program=PATH] [--peer=PATH] [--faketime=LIBRARY] [--idle-seconds=N]"
-                   " [--key-cycles=N] [--start-ups=N] [--idle-rounds=N]"
+                   " [--key-cycles=N] [--start-ups=N] [--idle-rounds=N] [--idle-copies=N]"
                    " [--list-peer=PATH] [--questions=N]\n";
       return 2;
     }
@@ -715,8 +771,9 @@ int main(int argc, char** argv) {
   const std::string loadBefore = loadLine();
   std::vector<IdleFigures> rounds;
   for (int round = 1; round <= settings.idleRounds; ++round) {
-    std::cerr << "bench: idle round " << round << " of " << settings.idleRounds
-              << ", both programs side by side (" << settings.idleSeconds << " s)\n";
+    std::cerr << "bench: idle round " << round << " of " << settings.idleRounds << ", "
+              << settings.idleCopies << " of each program side by side (" << settings.idleSeconds
+              << " s)\n";
     rounds.push_back(measureIdle(settings));
   }
   const std::string loadAfter = loadLine();
@@ -729,14 +786,8 @@ int main(int argc, char** argv) {
   idle.peerLateness.clear();
   for (const IdleFigures& round : rounds) {
     idle.seconds += round.seconds;
-    idle.ours = {idle.ours.cpuNanoseconds + round.ours.cpuNanoseconds,
-                 idle.ours.wakeups + round.ours.wakeups,
-                 idle.ours.bytesWritten + round.ours.bytesWritten,
-                 idle.ours.writeCalls + round.ours.writeCalls};
-    idle.peer = {idle.peer.cpuNanoseconds + round.peer.cpuNanoseconds,
-                 idle.peer.wakeups + round.peer.wakeups,
-                 idle.peer.bytesWritten + round.peer.bytesWritten,
-                 idle.peer.writeCalls + round.peer.writeCalls};
+    idle.ours = added(idle.ours, round.ours);
+    idle.peer = added(idle.peer, round.peer);
     idle.floor.cpuNanoseconds += round.floor.cpuNanoseconds;
     idle.oursLateness.insert(idle.oursLateness.end(), round.oursLateness.begin(),
                              round.oursLateness.end());
@@ -745,7 +796,8 @@ int main(int argc, char** argv) {
   }
 
   std::vector<Row> rows;
-  const double s = idle.seconds;
+  // Seconds of one program: the counts are added over the copies of each round.
+  const double s = idle.seconds * settings.idleCopies;
   const auto ratioOf = [](double ours, double peer) {
     return peer > 0 ? format(ours / peer, 2) : std::string("—");
   };
@@ -754,8 +806,9 @@ int main(int argc, char** argv) {
   std::vector<double> cpuRatios;
   for (std::size_t i = 0; i < rounds.size(); ++i) {
     const IdleFigures& round = rounds[i];
-    const double oursCpu = static_cast<double>(round.ours.cpuNanoseconds) / 1e6 / round.seconds;
-    const double peerCpu = static_cast<double>(round.peer.cpuNanoseconds) / 1e6 / round.seconds;
+    const double programSeconds = round.seconds * settings.idleCopies;
+    const double oursCpu = static_cast<double>(round.ours.cpuNanoseconds) / 1e6 / programSeconds;
+    const double peerCpu = static_cast<double>(round.peer.cpuNanoseconds) / 1e6 / programSeconds;
     const bool met = oursCpu <= 0.5 * peerCpu;
     everyRound = everyRound && met;
     cpuRatios.push_back(peerCpu > 0 ? oursCpu / peerCpu : NAN);
@@ -770,6 +823,21 @@ int main(int argc, char** argv) {
       {"Idle CPU, ms per s, all rounds (median round ratio " + format(median(cpuRatios), 2) + ")",
        format(oursCpu, 3), format(peerCpu, 3), ratioOf(oursCpu, peerCpu),
        "≤ 0.5 × peer in every round", verdict(everyRound)});
+  // What the mean of the copies smooths over: the lowest and highest one copy showed.
+  const auto copySpread = [&](std::vector<ProcessSample> IdleFigures::*copies) {
+    std::vector<double> perSecond;
+    for (const IdleFigures& round : rounds) {
+      for (const ProcessSample& copy : round.*copies) {
+        perSecond.push_back(static_cast<double>(copy.cpuNanoseconds) / 1e6 / round.seconds);
+      }
+    }
+    if (perSecond.empty()) return std::string("—");
+    const auto [lowest, highest] = std::minmax_element(perSecond.begin(), perSecond.end());
+    return format(*lowest, 3) + "–" + format(*highest, 3);
+  };
+  rows.push_back({"Idle CPU per copy, ms per s, lowest–highest",
+                  copySpread(&IdleFigures::oursCopies), copySpread(&IdleFigures::peerCopies), "—",
+                  "reported", "—"});
   const double floorCpu = static_cast<double>(idle.floor.cpuNanoseconds) / 1e6 / s;
   rows.push_back(
       {"Idle CPU of the floor, a rest and a 2-byte write a second "
@@ -883,8 +951,8 @@ int main(int argc, char** argv) {
 
   std::cout << "Measured " << machineLine() << "; load average " << loadBefore
             << " before the idle rounds, " << loadAfter << " after; " << rounds.size()
-            << " idle rounds of " << format(settings.idleSeconds, 0)
-            << " s, both programs at once in each.\n\n";
+            << " idle rounds of " << format(settings.idleSeconds, 0) << " s, "
+            << settings.idleCopies << " copies of each program at once in each.\n\n";
   printTable(rows);
   return 0;
 }
