@@ -875,7 +875,7 @@ int main(int argc, char** argv) {
                                                                        idle.oursLateness.end());
   const double peerLateMedian = median(idle.peerLateness);
   rows.push_back({"Clock lateness after the second, median ms (" +
-                      std::to_string(idle.oursLateness.size()) + " s)",
+                      std::to_string(idle.oursLateness.size()) + " seconds shown, every copy's)",
                   format(lateMedian, 2), format(peerLateMedian, 1),
                   ratioOf(lateMedian, peerLateMedian), "—", "—"});
   rows.push_back(
