@@ -17,6 +17,8 @@
 #include <chrono>
 #include <ctime>
 
+#include "runtime/idle_path.h"
+
 namespace clocks {
 
 // A prime step, so copies started one after another get moments far apart.
@@ -24,7 +26,7 @@ SystemClock::SystemClock()
     : momentPastSecond_(earliestMomentPast +
                         static_cast<std::int64_t>(getpid()) * 7919 % momentsPast) {}
 
-LocalDateTime SystemClock::localNow() {
+ORVELIND_IDLE_PATH LocalDateTime SystemClock::localNow() {
   const auto reading = std::chrono::system_clock::now().time_since_epoch();
   const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(reading);
   const auto hundredths =
@@ -47,7 +49,7 @@ LocalDateTime SystemClock::convert(std::time_t second) {
   return result;
 }
 
-std::int64_t SystemClock::monotonicMicroseconds() {
+ORVELIND_IDLE_PATH std::int64_t SystemClock::monotonicMicroseconds() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -57,7 +59,7 @@ std::int64_t SystemClock::monotonicMicroseconds() {
 
 namespace clocks {
 
-std::int64_t SystemClock::microsecondsToNextSecond() {
+ORVELIND_IDLE_PATH std::int64_t SystemClock::microsecondsToNextSecond() {
   const std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                        std::chrono::system_clock::now().time_since_epoch())
                                        .count();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/fatal_error.h"
+#include "runtime/idle_path.h"
 
 namespace clocks {
 
@@ -138,7 +139,7 @@ std::vector<PatternElement> parsePattern(std::string_view pattern) {
 
 // The decimal digits of `value`, with zeros in front up to `width` digits. Written straight into
 // the text: the clock's text is made at every second.
-void appendPadded(std::string& text, int value, std::size_t width) {
+ORVELIND_IDLE_PATH void appendPadded(std::string& text, int value, std::size_t width) {
   if (value < 0) {
     // Never a part of a valid date or time; written as the number is.
     text += std::to_string(value);
@@ -220,7 +221,8 @@ TimestampPattern::~TimestampPattern() = default;
 TimestampPattern::TimestampPattern(const TimestampPattern&) = default;
 TimestampPattern& TimestampPattern::operator=(const TimestampPattern&) = default;
 
-std::string TimestampPattern::format(Timestamp t, const RegionalSettings& settings) const {
+ORVELIND_IDLE_PATH std::string TimestampPattern::format(Timestamp t,
+                                                        const RegionalSettings& settings) const {
   DateParts parts;
   try {
     parts = decomposeTimestamp(t);

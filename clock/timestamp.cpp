@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "runtime/fatal_error.h"
+#include "runtime/idle_path.h"
 
 namespace clocks {
 
@@ -32,7 +33,7 @@ struct CivilDate {
 
 // The date of a day number. Counts from 1 March so the leap day falls at the end of the
 // year; 400-year eras repeat exactly.
-CivilDate civilDate(std::int32_t dayNumberValue) {
+ORVELIND_IDLE_PATH CivilDate civilDate(std::int32_t dayNumberValue) {
   const std::int32_t z = dayNumberValue + baseDayFromEpoch;
   const std::int32_t era = (z >= 0 ? z : z - 146096) / 146097;
   const std::int32_t dayOfEra = z - era * 146097;
@@ -46,7 +47,7 @@ CivilDate civilDate(std::int32_t dayNumberValue) {
   return {year, month, day};
 }
 
-DateParts decompose(Timestamp t, const char* where) {
+ORVELIND_IDLE_PATH DateParts decompose(Timestamp t, const char* where) {
   // The home screen takes the same second apart three times a pass (its clock's text, the new-day
   // check, the drink's second): the last timestamp taken apart is kept with its parts. NaN, the
   // start, never equals a timestamp, and one that fails is never kept.
@@ -94,7 +95,7 @@ DateParts decompose(Timestamp t, const char* where) {
 
 }  // namespace
 
-std::int32_t dayNumber(int year, int month, int day) {
+ORVELIND_IDLE_PATH std::int32_t dayNumber(int year, int month, int day) {
   const int y = month <= 2 ? year - 1 : year;
   const int era = (y >= 0 ? y : y - 399) / 400;
   const int yearOfEra = y - era * 400;
@@ -103,7 +104,7 @@ std::int32_t dayNumber(int year, int month, int day) {
   return era * 146097 + dayOfEra - baseDayFromEpoch;
 }
 
-DateParts decomposeTimestamp(Timestamp t) {
+ORVELIND_IDLE_PATH DateParts decomposeTimestamp(Timestamp t) {
   return decompose(t, "decomposeTimestamp");
 }
 int hourOf(Timestamp t) {
@@ -116,12 +117,12 @@ int secondOf(Timestamp t) {
   return decompose(t, "secondOf").second;
 }
 
-std::int32_t dayOf(Timestamp t) {
+ORVELIND_IDLE_PATH std::int32_t dayOf(Timestamp t) {
   const DateParts parts = decompose(t, "dayOf");
   return dayNumber(parts.year, parts.month, parts.day);
 }
 
-std::int32_t secondOfDay(Timestamp t) {
+ORVELIND_IDLE_PATH std::int32_t secondOfDay(Timestamp t) {
   const DateParts parts = decompose(t, "secondOfDay");
   return (parts.hour * 60 + parts.minute) * 60 + parts.second;
 }
@@ -131,7 +132,7 @@ Timestamp timeSerial(std::int16_t hour, std::int16_t minute, std::int16_t second
   return 0.0 + (hour + (minute + second / 60.0) / 60.0) / 24.0;
 }
 
-Timestamp now(WallClock& clock) {
+ORVELIND_IDLE_PATH Timestamp now(WallClock& clock) {
   const LocalDateTime local = clock.localNow();
   if (local.year < firstValidYear || local.year > lastValidYear) {
     throw runtime::FatalError(runtime::illegalFunctionCall, "now");

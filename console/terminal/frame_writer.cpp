@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "console/terminal/size_notice.h"
+#include "runtime/idle_path.h"
 
 namespace console {
 namespace {
@@ -132,7 +133,7 @@ const std::string& FrameWriter::markSequence() const {
   return none;
 }
 
-FrameWriter::Pen FrameWriter::penOf(const Cell& cell) const {
+ORVELIND_IDLE_PATH FrameWriter::Pen FrameWriter::penOf(const Cell& cell) const {
   if (blank(cell)) {
     // A blank shows its background and nothing else.
     int background = -1;
@@ -151,14 +152,14 @@ FrameWriter::Pen FrameWriter::penOf(const Cell& cell) const {
           cell.blink && !markSequence().empty()};
 }
 
-bool FrameWriter::looksSame(const Cell& a, const Cell& b) const {
+ORVELIND_IDLE_PATH bool FrameWriter::looksSame(const Cell& a, const Cell& b) const {
   const bool blankA = blank(a);
   if (blankA != blank(b)) return false;
   if (!blankA && a.byte != b.byte) return false;
   return penOf(a) == penOf(b);
 }
 
-void FrameWriter::setPen(Draft& d, const Pen& pen) const {
+ORVELIND_IDLE_PATH void FrameWriter::setPen(Draft& d, const Pen& pen) const {
   Position& at = d.at;
   const bool foregroundHolds = pen.foreground == anyColour || pen.foreground == at.pen.foreground;
   if (at.penKnown && foregroundHolds && pen.background == at.pen.background &&
@@ -193,7 +194,8 @@ void FrameWriter::setEraseBackground(Draft& d, const Cell& blankCell) const {
   setPen(d, pen);
 }
 
-void FrameWriter::writeCell(Draft& d, int row, int column, const Cell& cell) const {
+ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
+                                               const Cell& cell) const {
   setPen(d, penOf(cell));
   d.out += glyphs_[cell.byte];
   d.at.row = row;
@@ -264,7 +266,8 @@ std::string FrameWriter::shortestMove(const Draft& d, int row, int column) const
   return best.value_or(std::string());
 }
 
-std::string FrameWriter::rememberedMove(const Draft& d, int row, int column) const {
+ORVELIND_IDLE_PATH std::string FrameWriter::rememberedMove(const Draft& d, int row,
+                                                           int column) const {
   const MoveKey key{d.at.row, d.at.column, d.at.known, d.region, row, column};
   for (const RememberedMove& kept : moves_) {
     if (kept.key == key) return kept.move;
@@ -275,7 +278,7 @@ std::string FrameWriter::rememberedMove(const Draft& d, int row, int column) con
   return slot.move;
 }
 
-void FrameWriter::moveTo(Draft& d, int row, int column) const {
+ORVELIND_IDLE_PATH void FrameWriter::moveTo(Draft& d, int row, int column) const {
   Position& at = d.at;
   if (at.known && at.row == row && at.column == column) return;
   // Without msgr a move must not happen with attributes on.
@@ -352,7 +355,8 @@ void FrameWriter::insertLastColumn(Draft& d, int gridRow, int gridColumn, const 
   }
 }
 
-void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
+ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn,
+                                              const Cell& cell) const {
   const int row = originRow() + gridRow;
   const int column = originColumn() + gridColumn;
   if (wrapsAtOnce() && column == columns_ - 1 && gridColumn > 0) {
@@ -378,7 +382,7 @@ void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& ce
   (*d.shown)[gridRow][gridColumn] = cell;
 }
 
-void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next) const {
+ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next) const {
   const auto& want = next[gridRow];
   auto& shown = (*d.shown)[gridRow];
   // Erased cells take the pen's background where the terminal erases so; without colours every
@@ -548,7 +552,7 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
 
 // Where the cursor covers nothing: outside the grid where the terminal is larger, else the last
 // blank cell of the grid.
-void FrameWriter::park(Draft& d) const {
+ORVELIND_IDLE_PATH void FrameWriter::park(Draft& d) const {
   if (caps_.cursorHides) return;
   int row = rows_ - 1;
   int column = columns_ - 1;
@@ -567,7 +571,7 @@ void FrameWriter::park(Draft& d) const {
   moveTo(d, row, column);
 }
 
-void FrameWriter::adopt(const Draft& d, Grid& shown) {
+ORVELIND_IDLE_PATH void FrameWriter::adopt(const Draft& d, Grid& shown) {
   at_ = d.at;
   region_ = d.region;
   if (d.shown != &shown) shown = *d.shown;
@@ -602,8 +606,9 @@ std::string FrameWriter::redraw(Grid& shown) {
   return std::move(best.out);
 }
 
-std::string FrameWriter::update(Grid& shown, const Grid& next, const std::bitset<screenRows>& rows,
-                                const std::vector<ViewportScroll>& scrolls) {
+ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next,
+                                                   const std::bitset<screenRows>& rows,
+                                                   const std::vector<ViewportScroll>& scrolls) {
   if (!fits()) {
     for (int row = 0; row < screenRows; ++row) {
       if (rows[row]) shown[row] = next[row];
