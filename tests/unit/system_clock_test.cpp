@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 
 namespace {
 
@@ -34,7 +35,7 @@ TEST(SystemClockTest, ARestForTheNextSecondEndsAMomentPastItAndNeverBefore) {
     // The moment is the copy's own: the same at every rest (the nanoseconds round up by under 1).
     const std::int64_t past = before + wait - second;
     if (firstPast < 0) firstPast = past;
-    EXPECT_NEAR(past, firstPast, after - before + 1);
+    EXPECT_LE(std::abs(past - firstPast), after - before + 1);
     ++checked;
   }
   EXPECT_GT(checked, 1000);
