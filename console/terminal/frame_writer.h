@@ -88,6 +88,7 @@ class FrameWriter {
     int top = 0;
     int bottom = 0;
     bool known = false;
+    bool operator==(const Region&) const = default;
   };
   // One way of making a frame: its bytes and the terminal as they leave it (the grid it shows is
   // held by the caller of the draft).
@@ -147,12 +148,7 @@ class FrameWriter {
     Region region;
     int row = -1;
     int column = -1;
-    bool operator==(const MoveKey& other) const {
-      return fromRow == other.fromRow && fromColumn == other.fromColumn &&
-             fromKnown == other.fromKnown && region.top == other.region.top &&
-             region.bottom == other.region.bottom && region.known == other.region.known &&
-             row == other.row && column == other.column;
-    }
+    bool operator==(const MoveKey&) const = default;
   };
   struct RememberedMove {
     MoveKey key;
