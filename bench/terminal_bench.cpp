@@ -462,14 +462,12 @@ IdleFigures measureIdle(const Settings& settings) {
   for (IdleCopies* copies : {&ours, &peer, &floorRuns}) {
     for (const auto& copy : *copies) copy->pump.join();
   }
-  for (const auto& copy : ours) {
-    figures.oursLateness.insert(figures.oursLateness.end(), copy->lateness.begin(),
-                                copy->lateness.end());
-  }
-  for (const auto& copy : peer) {
-    figures.peerLateness.insert(figures.peerLateness.end(), copy->lateness.begin(),
-                                copy->lateness.end());
-  }
+  const auto gatherLateness = [](const IdleCopies& copies, std::vector<double>& into) {
+    for (const auto& copy : copies)
+      into.insert(into.end(), copy->lateness.begin(), copy->lateness.end());
+  };
+  gatherLateness(ours, figures.oursLateness);
+  gatherLateness(peer, figures.peerLateness);
   return figures;
 }
 
