@@ -1,8 +1,8 @@
 // The real clock. Local time comes from the C library (the time zone and summer time as the
 // system has them), asked once a local minute (clock/local_time_cache.h says why that is exact),
-// the hundredths from the sub-second part of the same reading. Ticks and deadlines use the steady
-// clock, which a change of the system time does not move. Every time zone is a whole number of
-// seconds off UTC, so the local time of day turns its second when the system clock does.
+// the hundredths from the sub-second part of the same reading. Ticks and deadlines use the
+// monotonic clock, which a change of the system time does not move. Every time zone is a whole
+// number of seconds off UTC, so the local time of day turns its second when the system clock does.
 //
 // A rest for the next second ends a moment past it that is this copy's own, 0.2 to 1.2 ms, taken
 // from the process id: at the whole second itself every other clock on the machine that keeps
@@ -14,12 +14,23 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <ctime>
 
 #include "runtime/idle_path.h"
 
 namespace clocks {
+
+namespace {
+
+// The C library's clock itself: the C++ clocks' now() is a function of the C++ runtime, elsewhere
+// in the program's text, and an idle second would reach one more page of code for it.
+ORVELIND_IDLE_PATH timespec reading(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return now;
+}
+
+}  // namespace
 
 // A prime step, so copies started one after another get moments far apart.
 SystemClock::SystemClock()
@@ -27,12 +38,9 @@ SystemClock::SystemClock()
                         static_cast<std::int64_t>(getpid()) * 7919 % momentsPast) {}
 
 ORVELIND_IDLE_PATH LocalDateTime SystemClock::localNow() {
-  const auto reading = std::chrono::system_clock::now().time_since_epoch();
-  const auto wholeSeconds = std::chrono::floor<std::chrono::seconds>(reading);
-  const auto hundredths =
-      std::chrono::duration_cast<std::chrono::milliseconds>(reading - wholeSeconds).count() / 10;
-  LocalDateTime result = local_.at(static_cast<std::time_t>(wholeSeconds.count()));
-  result.hundredths = static_cast<int>(hundredths);
+  const timespec now = reading(CLOCK_REALTIME);
+  LocalDateTime result = local_.at(now.tv_sec);
+  result.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
   return result;
 }
 
@@ -50,9 +58,8 @@ LocalDateTime SystemClock::convert(std::time_t second) {
 }
 
 ORVELIND_IDLE_PATH std::int64_t SystemClock::monotonicMicroseconds() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
+  const timespec now = reading(CLOCK_MONOTONIC);
+  return static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
 
 }  // namespace clocks
@@ -60,11 +67,8 @@ ORVELIND_IDLE_PATH std::int64_t SystemClock::monotonicMicroseconds() {
 namespace clocks {
 
 ORVELIND_IDLE_PATH std::int64_t SystemClock::microsecondsToNextSecond() {
-  const std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                       std::chrono::system_clock::now().time_since_epoch())
-                                       .count();
-  std::int64_t intoSecond = nanoseconds % 1'000'000'000;
-  if (intoSecond < 0) intoSecond += 1'000'000'000;  // a clock set before 1970
+  // tv_nsec is 0 to 999,999,999 on either side of 1970.
+  const std::int64_t intoSecond = reading(CLOCK_REALTIME).tv_nsec;
   // Rounded up, so a wait of this length never wakes in the old second.
   return (1'000'000'000 - intoSecond + 999) / 1000 + momentPastSecond_;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The real clock: local time from the C library, the steady clock for ticks and deadlines.
+// The real clock: local time from the C library, the monotonic clock for ticks and deadlines.
 
 #include <cstdint>
 #include <ctime>
