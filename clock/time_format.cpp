@@ -137,14 +137,15 @@ std::vector<PatternElement> parsePattern(std::string_view pattern) {
   return elements;
 }
 
+// Never a part of a valid date or time; written as the number is.
+ORVELIND_OFF_IDLE_PATH void appendNegative(std::string& text, int value) {
+  text += std::to_string(value);
+}
+
 // The decimal digits of `value`, with zeros in front up to `width` digits. Written straight into
 // the text: the clock's text is made at every second.
 ORVELIND_IDLE_PATH void appendPadded(std::string& text, int value, std::size_t width) {
-  if (value < 0) {
-    // Never a part of a valid date or time; written as the number is.
-    text += std::to_string(value);
-    return;
-  }
+  if (value < 0) return appendNegative(text, value);
   std::array<char, 10> digits{};
   std::size_t count = 0;
   do {

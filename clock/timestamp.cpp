@@ -47,7 +47,8 @@ ORVELIND_IDLE_PATH CivilDate civilDate(std::int32_t dayNumberValue) {
   return {year, month, day};
 }
 
-ORVELIND_IDLE_PATH DateParts decompose(Timestamp t, const char* where) {
+// One copy for all its callers, the memo's hit a few instructions at its start.
+[[gnu::noinline]] ORVELIND_IDLE_PATH DateParts decompose(Timestamp t, const char* where) {
   // The home screen takes the same second apart three times a pass (its clock's text, the new-day
   // check, the drink's second): the last timestamp taken apart is kept with its parts. NaN, the
   // start, never equals a timestamp, and one that fails is never kept.

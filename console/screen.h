@@ -104,13 +104,14 @@ class Screen {
   void writeByte(std::uint8_t byte);
   void scrollViewportUp();
 
-  Grid cells_{};
   std::bitset<screenRows> changed_;
   int row_ = 1;
   int column_ = 1;
   Viewport viewport_{};
   ColorPair colors_{};
   std::vector<ViewportScroll> scrolls_;
+  // Last, so its first rows (the clock's among them) lie beside the members every write reads.
+  Grid cells_{};
 };
 
 }  // namespace console

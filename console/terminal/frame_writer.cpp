@@ -87,6 +87,14 @@ bool sameCell(const Cell& a, const Cell& b) {
   return wordA == wordB;
 }
 
+// Counted one by one: the bitset's own count is a call into the compiler's runtime, a page of code
+// apart that every clock second would reach for it.
+int changedCount(const std::bitset<screenRows>& rows) {
+  int count = 0;
+  for (std::size_t row = 0; row < screenRows; ++row) count += rows[row] ? 1 : 0;
+  return count;
+}
+
 Cell blankOn(std::uint8_t background) {
   return Cell{' ', 7, background, false};
 }
@@ -106,8 +114,23 @@ FrameWriter::FrameWriter(TerminalCapabilities capabilities) : caps_(std::move(ca
       if (setsPen(*fills)) caps_.erasesInBackground = false;
     }
   }
+  std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) {
-    glyphs_[byte] = std::string(1, byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?');
+    glyphs[byte] = std::string(1, byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?');
+  }
+  setGlyphs(glyphs);
+  for (int colour = 0; colour < 16; ++colour) {
+    foregrounds_[colour] = terminalColorsOf(caps_.depth, colour, 0, caps_.order);
+  }
+  for (int colour = 0; colour < 8; ++colour) {
+    backgrounds_[colour] = terminalColorsOf(caps_.depth, 0, colour, caps_.order).background;
+  }
+}
+
+void FrameWriter::setGlyphs(const std::array<std::string, 256>& glyphs) {
+  glyphs_ = glyphs;
+  for (std::size_t byte = 0; byte < glyphs_.size(); ++byte) {
+    blankBytes_[byte] = glyphs_[byte] == " ";
   }
 }
 
@@ -121,7 +144,7 @@ void FrameWriter::setSize(int rowCount, int columnCount) {
 }
 
 bool FrameWriter::blank(const Cell& cell) const {
-  return glyphs_[cell.byte] == " ";
+  return blankBytes_[cell.byte];
 }
 
 const std::string& FrameWriter::markSequence() const {
@@ -138,17 +161,15 @@ ORVELIND_IDLE_PATH FrameWriter::Pen FrameWriter::penOf(const Cell& cell) const {
     // A blank shows its background and nothing else.
     int background = -1;
     if (caps_.depth != ColorDepth::none) {
-      background = cell.background == defaultBackground
-                       ? defaultColour
-                       : terminalColorsOf(caps_.depth, 0, cell.background, caps_.order).background;
+      background =
+          cell.background == defaultBackground ? defaultColour : backgrounds_[cell.background & 7];
     }
     return {anyColour, background, false, false};
   }
-  const TerminalColors colors =
-      terminalColorsOf(caps_.depth, cell.foreground, cell.background, caps_.order);
+  const TerminalColors& foreground = foregrounds_[cell.foreground & 15];
   const int refused = caps_.depth == ColorDepth::none ? 0 : caps_.attributesWithoutColour;
   const bool canBold = !caps_.bold.empty() && (refused & ncvBold) == 0;
-  return {colors.foreground, colors.background, colors.bold && canBold,
+  return {foreground.foreground, backgrounds_[cell.background & 7], foreground.bold && canBold,
           cell.blink && !markSequence().empty()};
 }
 
@@ -160,12 +181,18 @@ ORVELIND_IDLE_PATH bool FrameWriter::looksSame(const Cell& a, const Cell& b) con
 }
 
 ORVELIND_IDLE_PATH void FrameWriter::setPen(Draft& d, const Pen& pen) const {
-  Position& at = d.at;
+  const Position& at = d.at;
   const bool foregroundHolds = pen.foreground == anyColour || pen.foreground == at.pen.foreground;
   if (at.penKnown && foregroundHolds && pen.background == at.pen.background &&
       pen.bold == at.pen.bold && pen.marked == at.pen.marked) {
     return;
   }
+  changePen(d, pen);
+}
+
+// A clock second keeps its pen.
+ORVELIND_OFF_IDLE_PATH void FrameWriter::changePen(Draft& d, const Pen& pen) const {
+  Position& at = d.at;
   // Attributes are only ever switched off all at once, which may take the colours with them.
   if (!at.penKnown || (at.pen.bold && !pen.bold) || (at.pen.marked && !pen.marked)) {
     d.out += caps_.attributesOff;
@@ -266,15 +293,21 @@ std::string FrameWriter::shortestMove(const Draft& d, int row, int column) const
   return best.value_or(std::string());
 }
 
-ORVELIND_IDLE_PATH std::string FrameWriter::rememberedMove(const Draft& d, int row,
-                                                           int column) const {
+ORVELIND_IDLE_PATH const std::string& FrameWriter::rememberedMove(const Draft& d, int row,
+                                                                  int column) const {
   const MoveKey key{d.at.row, d.at.column, d.at.known, d.region, row, column};
   for (const RememberedMove& kept : moves_) {
     if (kept.key == key) return kept.move;
   }
+  return rememberMove(d, key);
+}
+
+// A clock second finds its moves remembered.
+ORVELIND_OFF_IDLE_PATH const std::string& FrameWriter::rememberMove(const Draft& d,
+                                                                    const MoveKey& key) const {
   RememberedMove& slot = moves_[nextMove_];
   nextMove_ = (nextMove_ + 1) % moves_.size();
-  slot = {key, shortestMove(d, row, column)};
+  slot = {key, shortestMove(d, key.row, key.column)};
   return slot.move;
 }
 
@@ -286,31 +319,40 @@ ORVELIND_IDLE_PATH void FrameWriter::moveTo(Draft& d, int row, int column) const
     d.out += caps_.attributesOff;
     at.pen = {unknownColour, unknownColour, false, false};
   }
-  std::string move = rememberedMove(d, row, column);
-  // A few cells to the right on the same row: writing them again as they are shown may be
-  // shorter than any move.
-  const int gridRow = row - originRow();
-  const int firstGap = at.column - originColumn();
+  // A reference into the memo, which nothing below changes.
+  const std::string& move = rememberedMove(d, row, column);
   if (at.known && at.row == row && column > at.column && column - at.column <= longestRewrite &&
-      firstGap >= 0 && gridRow >= 0 && gridRow < screenRows) {
-    Draft trial{{}, at, d.region, d.shown};
-    bool plain = true;
-    for (int c = at.column; c < column && trial.out.size() < move.size(); ++c) {
-      const Cell& cell = (*d.shown)[gridRow][c - originColumn()];
-      // A cell in the terminal's own background cannot be written again as it is.
-      plain = plain && (cell.background != defaultBackground || caps_.depth == ColorDepth::none);
-      writeCell(trial, row, c, cell);
-    }
-    if (plain && trial.out.size() < move.size() && trial.at.known && trial.at.column == column) {
-      d.out += trial.out;
-      at = trial.at;
-      return;
-    }
+      rewroteInstead(d, row, column, move.size())) {
+    return;
   }
   d.out += move;
   at.row = row;
   at.column = column;
   at.known = true;
+}
+
+// A few cells to the right on the same row: writing them again as they are shown may be shorter
+// than any move. A clock second moves left or writes on, but once a minute it passes a separator.
+ORVELIND_OFF_IDLE_PATH bool FrameWriter::rewroteInstead(Draft& d, int row, int column,
+                                                        std::size_t moveSize) const {
+  Position& at = d.at;
+  const int gridRow = row - originRow();
+  const int firstGap = at.column - originColumn();
+  if (firstGap < 0 || gridRow < 0 || gridRow >= screenRows) return false;
+  Draft trial{{}, at, d.region, d.shown};
+  bool plain = true;
+  for (int c = at.column; c < column && trial.out.size() < moveSize; ++c) {
+    const Cell& cell = (*d.shown)[gridRow][c - originColumn()];
+    // A cell in the terminal's own background cannot be written again as it is.
+    plain = plain && (cell.background != defaultBackground || caps_.depth == ColorDepth::none);
+    writeCell(trial, row, c, cell);
+  }
+  if (!plain || trial.out.size() >= moveSize || !trial.at.known || trial.at.column != column) {
+    return false;
+  }
+  d.out += trial.out;
+  at = trial.at;
+  return true;
 }
 
 void FrameWriter::resetRegion(Draft& d) const {
@@ -355,27 +397,35 @@ void FrameWriter::insertLastColumn(Draft& d, int gridRow, int gridColumn, const 
   }
 }
 
+// The terminal's last column, on a terminal that wraps at once: wrapping after the last column of
+// the screen's last row, or of the region's bottom row, would scroll. True where the cell is done
+// with (put in by inserting, or left alone); the region may have been reset for a plain write.
+ORVELIND_OFF_IDLE_PATH bool FrameWriter::lastColumnDone(Draft& d, int gridRow, int gridColumn,
+                                                        const Cell& cell) const {
+  const int row = originRow() + gridRow;
+  const bool regionBottom = !fullRegion(d.region) && (!d.region.known || row == d.region.bottom);
+  if (row != rows_ - 1 && !regionBottom) return false;
+  if (canInsert()) {
+    // Some terminals insert only inside the scroll region.
+    const bool outside = !d.region.known || row < d.region.top || row > d.region.bottom;
+    if (!fullRegion(d.region) && outside) resetRegion(d);
+    insertLastColumn(d, gridRow, gridColumn, cell);
+    return true;
+  }
+  // Left alone where nothing can put it there: the terminal keeps showing what it showed, which a
+  // later scroll moves up with the rest.
+  if (row == rows_ - 1) return true;
+  resetRegion(d);
+  return false;
+}
+
 ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn,
                                               const Cell& cell) const {
   const int row = originRow() + gridRow;
   const int column = originColumn() + gridColumn;
-  if (wrapsAtOnce() && column == columns_ - 1 && gridColumn > 0) {
-    // Wrapping after the last column of the screen's last row, or of the region's bottom row,
-    // would scroll.
-    const bool regionBottom = !fullRegion(d.region) && (!d.region.known || row == d.region.bottom);
-    if (row == rows_ - 1 || regionBottom) {
-      if (canInsert()) {
-        // Some terminals insert only inside the scroll region.
-        const bool outside = !d.region.known || row < d.region.top || row > d.region.bottom;
-        if (!fullRegion(d.region) && outside) resetRegion(d);
-        insertLastColumn(d, gridRow, gridColumn, cell);
-        return;
-      }
-      // Left alone where nothing can put it there: the terminal keeps showing what it showed,
-      // which a later scroll moves up with the rest.
-      if (row == rows_ - 1) return;
-      resetRegion(d);
-    }
+  if (wrapsAtOnce() && column == columns_ - 1 && gridColumn > 0 &&
+      lastColumnDone(d, gridRow, gridColumn, cell)) {
+    return;
   }
   moveTo(d, row, column);
   writeCell(d, row, column, cell);
@@ -384,54 +434,59 @@ ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridCol
 
 ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next) const {
   const auto& want = next[gridRow];
-  auto& shown = (*d.shown)[gridRow];
+  const auto& shown = (*d.shown)[gridRow];
   // Erased cells take the pen's background where the terminal erases so; without colours every
   // blank looks the same.
   const bool erases = caps_.depth == ColorDepth::none || caps_.erasesInBackground;
-  const bool lineEndIsGridEnd = originColumn() + screenColumns == columns_;
   for (int c = 0; c < screenColumns; ++c) {
     // The cells shown as wanted, most of a row, are passed over in a loop of their own.
     while (c < screenColumns && sameCell(shown[c], want[c])) ++c;
     if (c == screenColumns) break;
     if (looksSame(shown[c], want[c])) continue;
-    if (erases && blank(want[c])) {
-      // The run of blanks that look alike from here, and the last of them that must change.
-      int end = c + 1;
-      int last = c;
-      while (end < screenColumns && blank(want[end]) && looksSame(want[end], want[c])) {
-        if (!sameCell(shown[end], want[end]) && !looksSame(shown[end], want[end])) last = end;
-        ++end;
-      }
-      const int count = last - c + 1;
-      std::size_t spaces = static_cast<std::size_t>(count);
-      const int row = originRow() + gridRow;
-      // Spaces into the bottom-right cell of a terminal that wraps at once take an insertion.
-      if (wrapsAtOnce() && last == screenColumns - 1 && row == rows_ - 1) spaces += 8;
-      std::optional<std::size_t> toLineEnd;
-      if (end == screenColumns && lineEndIsGridEnd && !caps_.clearToEndOfLine.empty()) {
-        toLineEnd = caps_.clearToEndOfLine.size();
-      }
-      const std::string cells = withParameters(caps_.eraseCharacters, count);
-      std::optional<std::size_t> byCount;
-      if (!cells.empty()) {
-        byCount =
-            cells.size() + (last + 1 < screenColumns ? horizontalMove(c, last + 1).size() : 0);
-      }
-      const bool lineEndBest =
-          toLineEnd && *toLineEnd < spaces && (!byCount || *toLineEnd <= *byCount);
-      const bool countBest = !lineEndBest && byCount && *byCount < spaces;
-      if (lineEndBest || countBest) {
-        moveTo(d, row, originColumn() + c);
-        setEraseBackground(d, want[c]);
-        d.out += lineEndBest ? caps_.clearToEndOfLine : cells;
-        const int erasedEnd = lineEndBest ? screenColumns : last + 1;
-        for (int e = c; e < erasedEnd; ++e) shown[e] = want[e];
-        c = erasedEnd - 1;
-        continue;
-      }
-    }
+    if (erases && blank(want[c]) && erasedRun(d, gridRow, next, c)) continue;
     drawCell(d, gridRow, c, want[c]);
   }
+}
+
+// The run of blanks from column c that look alike, erased where an erase is cheaper than spaces;
+// c is then the run's last column. A clock second writes digits, and blanks only when its text
+// grows shorter.
+ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const Grid& next,
+                                                   int& c) const {
+  const auto& want = next[gridRow];
+  auto& shown = (*d.shown)[gridRow];
+  const bool lineEndIsGridEnd = originColumn() + screenColumns == columns_;
+  // The run of blanks that look alike from here, and the last of them that must change.
+  int end = c + 1;
+  int last = c;
+  while (end < screenColumns && blank(want[end]) && looksSame(want[end], want[c])) {
+    if (!sameCell(shown[end], want[end]) && !looksSame(shown[end], want[end])) last = end;
+    ++end;
+  }
+  const int count = last - c + 1;
+  std::size_t spaces = static_cast<std::size_t>(count);
+  const int row = originRow() + gridRow;
+  // Spaces into the bottom-right cell of a terminal that wraps at once take an insertion.
+  if (wrapsAtOnce() && last == screenColumns - 1 && row == rows_ - 1) spaces += 8;
+  std::optional<std::size_t> toLineEnd;
+  if (end == screenColumns && lineEndIsGridEnd && !caps_.clearToEndOfLine.empty()) {
+    toLineEnd = caps_.clearToEndOfLine.size();
+  }
+  const std::string cells = withParameters(caps_.eraseCharacters, count);
+  std::optional<std::size_t> byCount;
+  if (!cells.empty()) {
+    byCount = cells.size() + (last + 1 < screenColumns ? horizontalMove(c, last + 1).size() : 0);
+  }
+  const bool lineEndBest = toLineEnd && *toLineEnd < spaces && (!byCount || *toLineEnd <= *byCount);
+  const bool countBest = !lineEndBest && byCount && *byCount < spaces;
+  if (!lineEndBest && !countBest) return false;
+  moveTo(d, row, originColumn() + c);
+  setEraseBackground(d, want[c]);
+  d.out += lineEndBest ? caps_.clearToEndOfLine : cells;
+  const int erasedEnd = lineEndBest ? screenColumns : last + 1;
+  for (int e = c; e < erasedEnd; ++e) shown[e] = want[e];
+  c = erasedEnd - 1;
+  return true;
 }
 
 // The scroll the grid made, done by the terminal; false where it has no way to scroll those rows.
@@ -606,28 +661,18 @@ std::string FrameWriter::redraw(Grid& shown) {
   return std::move(best.out);
 }
 
-ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next,
-                                                   const std::bitset<screenRows>& rows,
-                                                   const std::vector<ViewportScroll>& scrolls) {
-  if (!fits()) {
-    for (int row = 0; row < screenRows; ++row) {
-      if (rows[row]) shown[row] = next[row];
-    }
-    return {};
-  }
-  // The other ways start from the terminal as it is, so they come first; the plain one, the
-  // usual winner (a clock second), then works on `shown` itself.
-  std::optional<Draft> other;
-  const auto keep = [&other](Draft candidate) {
-    if (!other || candidate.out.size() < other->out.size()) other = std::move(candidate);
+// With the grid's scrolls done by the terminal, and, where most of the screen changed, on a
+// cleared screen; the shortest of them is kept. A clock second is neither.
+ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
+    OtherWays& ways, Grid& shown, const Grid& next, const std::bitset<screenRows>& rows,
+    const std::vector<ViewportScroll>& scrolls) const {
+  const auto keep = [&ways](Draft candidate) {
+    if (!ways.best || candidate.out.size() < ways.best->out.size())
+      ways.best = std::move(candidate);
   };
-  // Grids only where a way is tried: the idle frame (a clock second) copies none.
-  std::unique_ptr<Grid> scrolledGrid;
-  std::unique_ptr<Grid> inDefault;
-  std::unique_ptr<Grid> inBackground;
   if (!scrolls.empty()) {
-    scrolledGrid = std::make_unique<Grid>(shown);
-    Draft scrolled{{}, at_, region_, scrolledGrid.get()};
+    ways.scrolled = std::make_unique<Grid>(shown);
+    Draft scrolled{{}, at_, region_, ways.scrolled.get()};
     bool done = true;
     std::bitset<screenRows> checked = rows;
     for (const ViewportScroll& s : scrolls) {
@@ -641,23 +686,39 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
       keep(std::move(scrolled));
     }
   }
-  // Most of the screen changed: drawing it on a cleared screen may be shorter.
-  if (rows.count() * 2 > screenRows) {
+  if (changedCount(rows) * 2 > screenRows) {
     Draft fresh{{}, at_, region_, &shown};
     if (!fullRegion(fresh.region)) resetRegion(fresh);
-    inDefault = std::make_unique<Grid>();
-    keep(cleared(fresh, *inDefault, next, false));
+    ways.inDefault = std::make_unique<Grid>();
+    keep(cleared(fresh, *ways.inDefault, next, false));
     if (clearsInBackground()) {
-      inBackground = std::make_unique<Grid>();
-      keep(cleared(fresh, *inBackground, next, true));
+      ways.inBackground = std::make_unique<Grid>();
+      keep(cleared(fresh, *ways.inBackground, next, true));
     }
+  }
+}
+
+ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next,
+                                                   const std::bitset<screenRows>& rows,
+                                                   const std::vector<ViewportScroll>& scrolls) {
+  if (!fits()) {
+    for (int row = 0; row < screenRows; ++row) {
+      if (rows[row]) shown[row] = next[row];
+    }
+    return {};
+  }
+  // The other ways start from the terminal as it is, so they come first; the plain one, the
+  // usual winner (a clock second), then works on `shown` itself.
+  OtherWays others;
+  if (!scrolls.empty() || changedCount(rows) * 2 > screenRows) {
+    tryOtherWays(others, shown, next, rows, scrolls);
   }
   Draft plain{{}, at_, region_, &shown};
   for (int row = 0; row < screenRows; ++row) {
     if (rows[static_cast<std::size_t>(row)]) drawRow(plain, row, next);
   }
   // Where another way wins, its grid replaces the one the plain way changed.
-  Draft& best = other && other->out.size() < plain.out.size() ? *other : plain;
+  Draft& best = others.best && others.best->out.size() < plain.out.size() ? *others.best : plain;
   if (!best.out.empty()) park(best);
   adopt(best, shown);
   return std::move(best.out);

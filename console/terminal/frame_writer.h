@@ -34,10 +34,13 @@
 
 #include <array>
 #include <bitset>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "console/screen.h"
+#include "console/terminal/palette.h"
 #include "console/terminal/terminfo.h"
 
 namespace console {
@@ -47,7 +50,7 @@ class FrameWriter {
   explicit FrameWriter(TerminalCapabilities capabilities);
 
   // The bytes each code page 437 byte is shown with.
-  void setGlyphs(const std::array<std::string, 256>& glyphs) { glyphs_ = glyphs; }
+  void setGlyphs(const std::array<std::string, 256>& glyphs);
   // The terminal's size; the grid sits centred in it, or a notice asks for more room.
   void setSize(int rowCount, int columnCount);
   bool fits() const { return rows_ >= screenRows && columns_ >= screenColumns; }
@@ -104,21 +107,35 @@ class FrameWriter {
   bool looksSame(const Cell& a, const Cell& b) const;
   const std::string& markSequence() const;
   void setPen(Draft& d, const Pen& pen) const;
+  void changePen(Draft& d, const Pen& pen) const;
   void setEraseBackground(Draft& d, const Cell& blankCell) const;
   void writeCell(Draft& d, int row, int column, const Cell& cell) const;
   void drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
+  bool lastColumnDone(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
   bool canInsert() const;
   void insertLastColumn(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
   void drawRow(Draft& d, int gridRow, const Grid& next) const;
+  bool erasedRun(Draft& d, int gridRow, const Grid& next, int& c) const;
   void moveTo(Draft& d, int row, int column) const;
+  bool rewroteInstead(Draft& d, int row, int column, std::size_t moveSize) const;
   std::string shortestMove(const Draft& d, int row, int column) const;
   std::string horizontalMove(int from, int to) const;
   std::string verticalMove(int from, int to) const;
   bool verticalStepsAllowed(const Region& region, int from, int to) const;
-  std::string rememberedMove(const Draft& d, int row, int column) const;
+
   void resetRegion(Draft& d) const;
   bool scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const;
   Draft cleared(const Draft& from, Grid& storage, const Grid& next, bool inBackground) const;
+  // The frames tried besides the plain one, and the grids they draw on.
+  struct OtherWays {
+    std::optional<Draft> best;
+    std::unique_ptr<Grid> scrolled;
+    std::unique_ptr<Grid> inDefault;
+    std::unique_ptr<Grid> inBackground;
+  };
+  void tryOtherWays(OtherWays& ways, Grid& shown, const Grid& next,
+                    const std::bitset<screenRows>& rows,
+                    const std::vector<ViewportScroll>& scrolls) const;
   bool clearsInBackground() const {
     return caps_.erasesInBackground && caps_.depth != ColorDepth::none &&
            !caps_.clearToEnd.empty() && rows_ == screenRows && columns_ == screenColumns;
@@ -133,7 +150,12 @@ class FrameWriter {
   void adopt(const Draft& d, Grid& shown);
 
   TerminalCapabilities caps_;
-  std::array<std::string, 256> glyphs_;
+  // Worked out once from the glyphs and the description, so a clock second reads them from the
+  // writer itself: which bytes show as a blank, and the terminal's colours for each PC foreground
+  // (with bold where it stands in for brightness) and background.
+  std::bitset<256> blankBytes_;
+  std::array<TerminalColors, 16> foregrounds_{};
+  std::array<int, 8> backgrounds_{};
   int rows_ = screenRows;
   int columns_ = screenColumns;
   Position at_;
@@ -156,6 +178,11 @@ class FrameWriter {
   };
   mutable std::array<RememberedMove, 4> moves_;
   mutable std::size_t nextMove_ = 0;
+  const std::string& rememberedMove(const Draft& d, int row, int column) const;
+  const std::string& rememberMove(const Draft& d, const MoveKey& key) const;
+
+  // Last, after what every frame reads: 8 kB of which a clock second needs its digits alone.
+  std::array<std::string, 256> glyphs_;
 };
 
 }  // namespace console

@@ -7,8 +7,6 @@
 #include <array>
 #include <cstddef>
 
-#include "runtime/idle_path.h"
-
 namespace console {
 namespace {
 
@@ -39,8 +37,8 @@ ColorDepth colorDepthOf(int colors) {
   return ColorDepth::none;
 }
 
-ORVELIND_IDLE_PATH TerminalColors terminalColorsOf(ColorDepth depth, int foreground, int background,
-                                                   ColorOrder order) {
+TerminalColors terminalColorsOf(ColorDepth depth, int foreground, int background,
+                                ColorOrder order) {
   const int fg = foreground & 15;
   const int bg = background & 7;
   const bool bright = fg >= 8;
