@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -20,8 +21,13 @@ std::int64_t microsecondsOf(system_clock::time_point t) {
 
 TEST(SystemClockTest, ARestForTheNextSecondEndsAMomentPastItAndNeverBefore) {
   clocks::SystemClock clock;
-  std::int64_t firstPast = -1;
-  int checked = 0;
+  // Each rest's end past the second, and how far the reading inside the call can lie after the
+  // one before it (the call's own time: the first call may bind the library's clock first).
+  struct Seen {
+    std::int64_t past;
+    std::int64_t spread;
+  };
+  std::vector<Seen> seen;
   for (int i = 0; i < 2000; ++i) {
     const std::int64_t before = microsecondsOf(system_clock::now());
     const std::int64_t wait = clock.microsecondsToNextSecond();
@@ -32,13 +38,15 @@ TEST(SystemClockTest, ARestForTheNextSecondEndsAMomentPastItAndNeverBefore) {
     // The rest ends at (reading + wait), somewhere in [before + wait, after + wait].
     EXPECT_GE(after + wait - second, 200) << "a rest that ends at or before the second";
     EXPECT_LE(before + wait - second, 1201) << "a rest that ends too long after the second";
-    // The moment is the copy's own: the same at every rest (the nanoseconds round up by under 1).
-    const std::int64_t past = before + wait - second;
-    if (firstPast < 0) firstPast = past;
-    EXPECT_LE(std::abs(past - firstPast), after - before + 1);
-    ++checked;
+    seen.push_back({before + wait - second, after - before});
   }
-  EXPECT_GT(checked, 1000);
+  ASSERT_GT(seen.size(), 1000U);
+  // The moment is the copy's own, the same at every rest. Reading `before` first, a rest's end
+  // taken from it lies at most the call's spread short of the moment and never past it (the
+  // nanoseconds round up by under 1), so the latest end seen is the moment.
+  std::int64_t moment = seen.front().past;
+  for (const Seen& s : seen) moment = std::max(moment, s.past);
+  for (const Seen& s : seen) EXPECT_GE(s.past, moment - s.spread - 1) << "moment " << moment;
 }
 
 }  // namespace
