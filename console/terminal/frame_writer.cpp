@@ -665,10 +665,11 @@ std::string FrameWriter::redraw(Grid& shown) {
 // cleared screen; the shortest of them is kept. A clock second is neither.
 ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
     OtherWays& ways, Grid& shown, const Grid& next, const std::bitset<screenRows>& rows,
-    const std::vector<ViewportScroll>& scrolls) const {
+    bool mostRowsChanged, const std::vector<ViewportScroll>& scrolls) const {
   const auto keep = [&ways](Draft candidate) {
-    if (!ways.best || candidate.out.size() < ways.best->out.size())
+    if (!ways.best || candidate.out.size() < ways.best->out.size()) {
       ways.best = std::move(candidate);
+    }
   };
   if (!scrolls.empty()) {
     ways.scrolled = std::make_unique<Grid>(shown);
@@ -686,7 +687,7 @@ ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
       keep(std::move(scrolled));
     }
   }
-  if (changedCount(rows) * 2 > screenRows) {
+  if (mostRowsChanged) {
     Draft fresh{{}, at_, region_, &shown};
     if (!fullRegion(fresh.region)) resetRegion(fresh);
     ways.inDefault = std::make_unique<Grid>();
@@ -710,8 +711,9 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
   // The other ways start from the terminal as it is, so they come first; the plain one, the
   // usual winner (a clock second), then works on `shown` itself.
   OtherWays others;
-  if (!scrolls.empty() || changedCount(rows) * 2 > screenRows) {
-    tryOtherWays(others, shown, next, rows, scrolls);
+  const bool mostRowsChanged = changedCount(rows) * 2 > screenRows;
+  if (!scrolls.empty() || mostRowsChanged) {
+    tryOtherWays(others, shown, next, rows, mostRowsChanged, scrolls);
   }
   Draft plain{{}, at_, region_, &shown};
   for (int row = 0; row < screenRows; ++row) {

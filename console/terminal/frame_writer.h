@@ -122,7 +122,6 @@ class FrameWriter {
   std::string horizontalMove(int from, int to) const;
   std::string verticalMove(int from, int to) const;
   bool verticalStepsAllowed(const Region& region, int from, int to) const;
-
   void resetRegion(Draft& d) const;
   bool scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const;
   Draft cleared(const Draft& from, Grid& storage, const Grid& next, bool inBackground) const;
@@ -134,7 +133,7 @@ class FrameWriter {
     std::unique_ptr<Grid> inBackground;
   };
   void tryOtherWays(OtherWays& ways, Grid& shown, const Grid& next,
-                    const std::bitset<screenRows>& rows,
+                    const std::bitset<screenRows>& rows, bool mostRowsChanged,
                     const std::vector<ViewportScroll>& scrolls) const;
   bool clearsInBackground() const {
     return caps_.erasesInBackground && caps_.depth != ColorDepth::none &&
