@@ -31,9 +31,12 @@
 // hold in every round. A round's figure for a program is the mean of its copies, since one copy's
 // figure moves with where the scheduler puts it (which CPU, what shares its core) by about a
 // tenth of what it costs; the lowest and highest single copy are shown beside it.
+// --compare=PATH prints, instead of the table, this build's idle CPU beside another build's, the
+// two pinned in pairs to one CPU on several CPUs (compareBuilds says why).
 // Nothing here is a test: figures are printed with their goals, and the run always succeeds.
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -81,6 +84,7 @@ struct Settings {
   int idleRounds = 3;
   int idleCopies = 3;  // of each program at once in an idle round
   int questions = 11;
+  std::string compareWith;  // another build: compare the two instead of the table
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -699,6 +703,88 @@ std::string machineLine() {
          " CPUs, Linux " + names.release;
 }
 
+// ---------------------------------------------------------------------------------------------
+// Two builds compared (--compare=PATH).
+
+// This build and another, side by side on the idle home screen, pinned in pairs to one CPU on
+// several CPUs. The two of a pair meet the same neighbours and the same caches, so the difference
+// between them repeats its sign from CPU to CPU, where copies left to the scheduler differ by more
+// than most changes make. Prints a line per CPU and the mean and median difference.
+void compareBuilds(const Settings& settings) {
+  struct Copy {
+    explicit Copy(const std::string& path) : session(optionsFor({path})) {}
+    PtySession session;
+    std::thread pump;
+    ProcessSample before;
+  };
+  std::atomic<bool> stop{false};
+  const auto start = [&stop](const std::string& path, int cpu) {
+    auto copy = std::make_unique<Copy>(path);
+    cpu_set_t only;
+    CPU_ZERO(&only);
+    CPU_SET(cpu, &only);
+    if (sched_setaffinity(copy->session.pid(), sizeof only, &only) != 0) {
+      std::cerr << "bench: cannot pin to CPU " << cpu << "\n";
+    }
+    Copy& c = *copy;
+    c.pump = std::thread([&c, &stop] {
+      while (!stop) c.session.waitUntil([&] { return stop.load(); }, 200ms);
+    });
+    return copy;
+  };
+  // Every other CPU from the second, at most seven pairs: the first CPU and the neighbours of
+  // each pair are left to the pumps and the rest of the machine.
+  std::vector<int> cpus;
+  const int count = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  for (int cpu = count > 1 ? 1 : 0; cpu < count && cpus.size() < 7; cpu += 2) cpus.push_back(cpu);
+  std::vector<std::unique_ptr<Copy>> these;
+  std::vector<std::unique_ptr<Copy>> others;
+  for (const int cpu : cpus) {
+    these.push_back(start(settings.program, cpu));
+    others.push_back(start(settings.compareWith, cpu));
+  }
+  // Past the first drink (six seconds in) and its frame.
+  std::this_thread::sleep_for(8s);
+  for (auto* copies : {&these, &others}) {
+    for (const auto& copy : *copies) copy->before = sample(copy->session.pid());
+  }
+  const auto windowStart = Steady::now();
+  std::this_thread::sleep_for(std::chrono::duration<double>(settings.idleSeconds));
+  std::vector<double> mine;
+  std::vector<double> theirs;
+  const double seconds = std::chrono::duration<double>(Steady::now() - windowStart).count();
+  const auto msPerSecond = [seconds](const Copy& copy) {
+    const ProcessSample now = sample(copy.session.pid());
+    return static_cast<double>(now.cpuNanoseconds - copy.before.cpuNanoseconds) / 1e6 / seconds;
+  };
+  for (std::size_t i = 0; i < cpus.size(); ++i) {
+    mine.push_back(msPerSecond(*these[i]));
+    theirs.push_back(msPerSecond(*others[i]));
+  }
+  stop = true;
+  for (auto* copies : {&these, &others}) {
+    for (const auto& copy : *copies) copy->pump.join();
+  }
+
+  std::cout << "Idle CPU, ms per s, over " << format(seconds, 0) << " s, the two builds pinned in "
+            << "pairs: " << settings.program << " (this) and " << settings.compareWith
+            << " (other)\n\n";
+  std::cout << "| CPU | This | Other | Other - this, µs per s |\n|---:|---:|---:|---:|\n";
+  std::vector<double> differences;
+  for (std::size_t i = 0; i < cpus.size(); ++i) {
+    differences.push_back((theirs[i] - mine[i]) * 1000);
+    std::cout << "| " << cpus[i] << " | " << format(mine[i], 4) << " | " << format(theirs[i], 4)
+              << " | " << format(differences.back(), 1) << " |\n";
+  }
+  double sum = 0;
+  for (const double d : differences) sum += d;
+  const auto dearer =
+      std::count_if(differences.begin(), differences.end(), [](double d) { return d > 0; });
+  std::cout << "\nOther - this: mean " << format(sum / static_cast<double>(differences.size()), 1)
+            << " µs per s, median " << format(median(differences), 1) << "; the other dearer on "
+            << dearer << " of " << differences.size() << " CPUs\n";
+}
+
 void printTable(const std::vector<Row>& rows) {
   std::cout << "| Figure | Ours | Peer's | Ratio | Goal | Met |\n";
   std::cout << "|---|---:|---:|---:|---|---|\n";
@@ -738,11 +824,13 @@ int main(int argc, char** argv) {
       settings.questions = std::max(1, std::stoi(*v9));
     else if (auto v10 = value("--idle-copies"))
       settings.idleCopies = std::max(1, std::stoi(*v10));
+    else if (auto v11 = value("--compare"))
+      settings.compareWith = *v11;
     else {
       std::cerr << "usage: " << argv[0]
                 << " [--program=PATH] [--peer=PATH] [--faketime=LIBRARY] [--idle-seconds=N]"
                    " [--key-cycles=N] [--start-ups=N] [--idle-rounds=N] [--idle-copies=N]"
-                   " [--list-peer=PATH] [--questions=N]\n";
+                   " [--list-peer=PATH] [--questions=N] [--compare=PATH]\n";
       return 2;
     }
   }
@@ -752,6 +840,13 @@ int main(int argc, char** argv) {
   if (const int fd = open(settings.program.c_str(), O_RDONLY); fd >= 0) {
     fsync(fd);
     close(fd);
+  }
+
+  if (!settings.compareWith.empty()) {
+    std::cerr << "bench: " << settings.program << " beside " << settings.compareWith << " ("
+              << settings.idleSeconds << " s)\n";
+    compareBuilds(settings);
+    return 0;
   }
 
   std::cerr << "bench: start-ups (" << settings.startUps << " of each)\n";
