@@ -711,22 +711,16 @@ std::string machineLine() {
 // between them repeats its sign from CPU to CPU, where copies left to the scheduler differ by more
 // than most changes make. Prints a line per CPU and the mean and median difference.
 void compareBuilds(const Settings& settings) {
-  struct Copy {
-    explicit Copy(const std::string& path) : session(optionsFor({path})) {}
-    PtySession session;
-    std::thread pump;
-    ProcessSample before;
-  };
   std::atomic<bool> stop{false};
   const auto start = [&stop](const std::string& path, int cpu) {
-    auto copy = std::make_unique<Copy>(path);
+    auto copy = std::make_unique<IdleCopy>(std::vector<std::string>{path});
     cpu_set_t only;
     CPU_ZERO(&only);
     CPU_SET(cpu, &only);
     if (sched_setaffinity(copy->session.pid(), sizeof only, &only) != 0) {
       std::cerr << "bench: cannot pin to CPU " << cpu << "\n";
     }
-    Copy& c = *copy;
+    IdleCopy& c = *copy;
     c.pump = std::thread([&c, &stop] {
       while (!stop) c.session.waitUntil([&] { return stop.load(); }, 200ms);
     });
@@ -737,8 +731,8 @@ void compareBuilds(const Settings& settings) {
   std::vector<int> cpus;
   const int count = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
   for (int cpu = count > 1 ? 1 : 0; cpu < count && cpus.size() < 7; cpu += 2) cpus.push_back(cpu);
-  std::vector<std::unique_ptr<Copy>> these;
-  std::vector<std::unique_ptr<Copy>> others;
+  IdleCopies these;
+  IdleCopies others;
   for (const int cpu : cpus) {
     these.push_back(start(settings.program, cpu));
     others.push_back(start(settings.compareWith, cpu));
@@ -753,7 +747,7 @@ void compareBuilds(const Settings& settings) {
   std::vector<double> mine;
   std::vector<double> theirs;
   const double seconds = std::chrono::duration<double>(Steady::now() - windowStart).count();
-  const auto msPerSecond = [seconds](const Copy& copy) {
+  const auto msPerSecond = [seconds](const IdleCopy& copy) {
     const ProcessSample now = sample(copy.session.pid());
     return static_cast<double>(now.cpuNanoseconds - copy.before.cpuNanoseconds) / 1e6 / seconds;
   };
