@@ -363,6 +363,19 @@ struct IdleCopy {
 
 using IdleCopies = std::vector<std::unique_ptr<IdleCopy>>;
 
+// How often an idle pump with nothing to read looks whether it should stop: each look wakes a
+// thread of this process on the machine being measured.
+constexpr auto stopCheck = 1000ms;
+
+// Whether the session's screen has changed since `read`, which it then moves on. The pumps read a
+// screen only then: they run on the machine whose idle cost is measured, and the peer sends
+// cursor moves alone ten times a second.
+bool screenChanged(const PtySession& s, std::uint64_t& read) {
+  if (s.screenChanges() == read) return false;
+  read = s.screenChanges();
+  return true;
+}
+
 IdleFigures measureIdle(const Settings& settings) {
   std::atomic<bool> measuring{false};
   std::atomic<bool> stop{false};
@@ -372,9 +385,11 @@ IdleFigures measureIdle(const Settings& settings) {
   const auto pumpOurs = [&](IdleCopy& copy) {
     PtySession& s = copy.session;
     std::optional<int> shown;
+    std::uint64_t read = 0;
     while (!stop) {
       s.waitUntil(
           [&] {
+            if (!screenChanged(s, read)) return stop.load();
             const WallReading wall = wallNow();
             if (!copy.drinkSeen && drinkShown(s)) copy.drinkSeen = true;
             const std::optional<int> second = clockSecondOfHalfDay(s);
@@ -391,15 +406,17 @@ IdleFigures measureIdle(const Settings& settings) {
             }
             return stop.load();
           },
-          200ms);
+          stopCheck);
     }
   };
   const auto pumpPeer = [&](IdleCopy& copy) {
     PtySession& s = copy.session;
     std::uint64_t shown = 0;
+    std::uint64_t read = 0;
     while (!stop) {
       s.waitUntil(
           [&] {
+            if (!screenChanged(s, read)) return stop.load();
             const WallReading wall = wallNow();
             const std::uint64_t now = fingerprint(s);
             if (now != shown) {
@@ -408,11 +425,11 @@ IdleFigures measureIdle(const Settings& settings) {
             }
             return stop.load();
           },
-          200ms);
+          stopCheck);
     }
   };
   const auto pumpFloor = [&](IdleCopy& copy) {
-    while (!stop) copy.session.waitUntil([&] { return stop.load(); }, 200ms);
+    while (!stop) copy.session.waitUntil([&] { return stop.load(); }, stopCheck);
   };
 
   // Every copy is started, and pumped at once, before the wait for the drink.
@@ -722,7 +739,7 @@ void compareBuilds(const Settings& settings) {
     }
     IdleCopy& c = *copy;
     c.pump = std::thread([&c, &stop] {
-      while (!stop) c.session.waitUntil([&] { return stop.load(); }, 200ms);
+      while (!stop) c.session.waitUntil([&] { return stop.load(); }, stopCheck);
     });
     return copy;
   };

@@ -200,6 +200,10 @@ std::string CellColor::describe() const {
 
 // The libvterm callbacks, with access to the session they report to.
 struct PtySessionCallbacks {
+  static int damage(VTermRect, void* user) {
+    ++static_cast<PtySession*>(user)->screenChanges_;
+    return 1;
+  }
   static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
     auto* session = static_cast<PtySession*>(user);
     if (prop == VTERM_PROP_ALTSCREEN) session->alternateScreen_ = value->boolean != 0;
@@ -214,7 +218,7 @@ struct PtySessionCallbacks {
 namespace {
 
 const VTermScreenCallbacks screenCallbacks = {
-    nullptr,                            // damage
+    &PtySessionCallbacks::damage,       // damage
     nullptr,                            // moverect
     nullptr,                            // movecursor
     &PtySessionCallbacks::setTermProp,  // settermprop

@@ -155,6 +155,10 @@ class PtySession {
   // program's write to the end of its own transmission (all that was queued before it included).
   std::chrono::microseconds lineDelay() const { return lineDelay_; }
 
+  // How many changes to its cells (a written cell, a scroll, an erase) the emulator has reported
+  // so far: the screen reads differently only after this has grown. Cursor moves are not counted.
+  std::uint64_t screenChanges() const { return screenChanges_; }
+
   bool alternateScreen() const { return alternateScreen_; }
   bool cursorVisible() const { return cursorVisible_; }
   // The pen the next text would be written with has the default colours and no attributes.
@@ -200,6 +204,7 @@ class PtySession {
   std::deque<LineByte> line_;
   Clock::time_point lineFree_{};  // when the line has sent the last byte put on it
   std::chrono::microseconds lineDelay_{0};
+  std::uint64_t screenChanges_ = 0;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
 
