@@ -142,9 +142,9 @@ ORVELIND_OFF_IDLE_PATH void appendNegative(std::string& text, int value) {
   text += std::to_string(value);
 }
 
-// The decimal digits of `value`, with zeros in front up to `width` digits. Written straight into
-// the text: the clock's text is made at every second.
-ORVELIND_IDLE_PATH void appendPadded(std::string& text, int value, std::size_t width) {
+// The decimal digits of `value`, with zeros in front up to `width` digits, written straight into
+// the text.
+void appendPadded(std::string& text, int value, std::size_t width) {
   if (value < 0) return appendNegative(text, value);
   std::array<char, 10> digits{};
   std::size_t count = 0;
@@ -165,12 +165,15 @@ int twelveHourClock(int hour) {
   return hour % 12 == 0 ? 12 : hour % 12;
 }
 
-void appendLongTime(std::string& text, const DateParts& parts, const RegionalSettings& settings) {
+// `secondsAt` is where the two digits of the seconds begin in the text.
+void appendLongTime(std::string& text, const DateParts& parts, const RegionalSettings& settings,
+                    std::size_t& secondsAt) {
   const bool twentyFour = settings.longTimeForm == LongTimeForm::twentyFourHour;
   appendPadded(text, twentyFour ? parts.hour : twelveHourClock(parts.hour), 1);
   text += settings.timeSeparator;
   appendPadded(text, parts.minute, 2);
   text += settings.timeSeparator;
+  secondsAt = text.size();
   appendPadded(text, parts.second, 2);
   if (settings.longTimeForm == LongTimeForm::twelveHourWithSuffix) {
     text += parts.hour < 12 ? " AM" : " PM";
@@ -183,7 +186,7 @@ void appendName(std::string& text, const char* name, std::size_t letters) {
 }
 
 void appendWritten(std::string& text, const PatternElement& element, const DateParts& parts,
-                   const RegionalSettings& settings) {
+                   const RegionalSettings& settings, std::size_t& secondsAt) {
   switch (element.kind) {
     case ElementKind::text:
       text += element.text;
@@ -208,7 +211,7 @@ void appendWritten(std::string& text, const PatternElement& element, const DateP
       return appendNumber(text, element.twelveHour ? twelveHourClock(parts.hour) : parts.hour,
                           element.length);
     case ElementKind::longTime:
-      return appendLongTime(text, parts, settings);
+      return appendLongTime(text, parts, settings, secondsAt);
     case ElementKind::amPm:
       text += parts.hour < 12 ? element.text : element.afternoonText;
       return;
@@ -217,22 +220,49 @@ void appendWritten(std::string& text, const PatternElement& element, const DateP
 
 }  // namespace
 
-TimestampPattern::TimestampPattern(std::string_view pattern) : elements_(parsePattern(pattern)) {}
+TimestampPattern::TimestampPattern(std::string_view pattern) : elements_(parsePattern(pattern)) {
+  std::size_t longTimes = 0;
+  for (const Element& element : elements_) longTimes += element.kind == ElementKind::longTime;
+  keepsMinute_ = longTimes <= last_.seconds.size();
+}
 TimestampPattern::~TimestampPattern() = default;
 TimestampPattern::TimestampPattern(const TimestampPattern&) = default;
 TimestampPattern& TimestampPattern::operator=(const TimestampPattern&) = default;
 
 ORVELIND_IDLE_PATH std::string TimestampPattern::format(Timestamp t,
                                                         const RegionalSettings& settings) const {
-  DateParts parts;
-  try {
-    parts = decomposeTimestamp(t);
-  } catch (const runtime::FatalError& error) {
-    // Reported as the operation the program called.
-    throw runtime::FatalError(error.message(), "formatTimestamp");
+  const WholeSeconds whole = roundedSeconds(t, "formatTimestamp");
+  const std::int64_t minute = std::int64_t{whole.day} * 1440 + whole.second / 60;
+  if (!last_.kept || last_.minute != minute || !(last_.settings == settings)) {
+    return writeMinute(t, settings, minute);
   }
+  const std::int32_t second = whole.second % 60;
+  std::string text = last_.text;
+  for (std::size_t i = 0; i < last_.secondsCount; ++i) {
+    text[last_.seconds[i]] = static_cast<char>('0' + second / 10);
+    text[last_.seconds[i] + 1] = static_cast<char>('0' + second % 10);
+  }
+  return text;
+}
+
+// Once a minute on the clock.
+ORVELIND_OFF_IDLE_PATH std::string TimestampPattern::writeMinute(Timestamp t,
+                                                                 const RegionalSettings& settings,
+                                                                 std::int64_t minute) const {
+  const DateParts parts = decomposeTimestamp(t);  // t lies in the range: it has been rounded
   std::string text;
-  for (const Element& element : elements_) appendWritten(text, element, parts, settings);
+  last_.secondsCount = 0;
+  for (const Element& element : elements_) {
+    std::size_t secondsAt = std::string::npos;
+    appendWritten(text, element, parts, settings, secondsAt);
+    if (secondsAt != std::string::npos && last_.secondsCount < last_.seconds.size()) {
+      last_.seconds[last_.secondsCount++] = secondsAt;
+    }
+  }
+  last_.kept = keepsMinute_;
+  last_.minute = minute;
+  last_.settings = settings;
+  last_.text = text;
   return text;
 }
 

@@ -8,7 +8,6 @@
 #include "clock/timestamp.h"
 
 #include <cmath>
-#include <limits>
 
 #include "runtime/fatal_error.h"
 #include "runtime/idle_path.h"
@@ -33,7 +32,7 @@ struct CivilDate {
 
 // The date of a day number. Counts from 1 March so the leap day falls at the end of the
 // year; 400-year eras repeat exactly.
-ORVELIND_IDLE_PATH CivilDate civilDate(std::int32_t dayNumberValue) {
+CivilDate civilDate(std::int32_t dayNumberValue) {
   const std::int32_t z = dayNumberValue + baseDayFromEpoch;
   const std::int32_t era = (z >= 0 ? z : z - 146096) / 146097;
   const std::int32_t dayOfEra = z - era * 146097;
@@ -47,20 +46,17 @@ ORVELIND_IDLE_PATH CivilDate civilDate(std::int32_t dayNumberValue) {
   return {year, month, day};
 }
 
-// One copy for all its callers, the memo's hit a few instructions at its start.
-[[gnu::noinline]] ORVELIND_IDLE_PATH DateParts decompose(Timestamp t, const char* where) {
-  // The home screen takes the same second apart three times a pass (its clock's text, the new-day
-  // check, the drink's second): the last timestamp taken apart is kept with its parts. NaN, the
-  // start, never equals a timestamp, and one that fails is never kept.
-  thread_local Timestamp lastTimestamp = std::numeric_limits<Timestamp>::quiet_NaN();
-  thread_local DateParts lastParts;
-  if (t == lastTimestamp) return lastParts;
+}  // namespace
 
+// The timestamp to the nearest whole second, the exact half going up: its signed day number and
+// the second of that day. Enough for the callers that want no more than these (the new-day check
+// and the drink's schedule, at every pass). One copy for all its callers.
+[[gnu::noinline]] ORVELIND_IDLE_PATH WholeSeconds roundedSeconds(Timestamp t, const char* where) {
   const double magnitude = std::fabs(t);
   double wholeDays = std::trunc(magnitude);
-  // The nearest whole second of the day, the exact half going up. Scaling the fraction by the
-  // seconds of a day in one product keeps a half second exact (337.5 s is 1/256 of a day), where
-  // adding half a second in days and truncating successive products rounds such halves down.
+  // Scaling the fraction by the seconds of a day in one product keeps a half second exact (337.5 s
+  // is 1/256 of a day), where adding half a second in days and truncating successive products
+  // rounds such halves down.
   double secondOfDay = std::floor((magnitude - wholeDays) * 86400.0 + 0.5);
   if (secondOfDay >= 86400.0) {  // the last half second of a day belongs to the next day
     wholeDays += 1.0;
@@ -71,12 +67,15 @@ ORVELIND_IDLE_PATH CivilDate civilDate(std::int32_t dayNumberValue) {
   if (!(signedDays >= firstValidDay && signedDays <= lastValidDay)) {
     throw runtime::FatalError(runtime::illegalFunctionCall, where);
   }
-  const auto days = static_cast<std::int32_t>(signedDays);
-  const auto seconds = static_cast<int>(secondOfDay);
-  const int hour = seconds / 3600;
-  const int minute = seconds / 60 % 60;
-  const int second = seconds % 60;
+  return {static_cast<std::int32_t>(signedDays), static_cast<std::int32_t>(secondOfDay)};
+}
 
+namespace {
+
+DateParts decompose(Timestamp t, const char* where) {
+  const WholeSeconds whole = roundedSeconds(t, where);
+  const std::int32_t days = whole.day;
+  const std::int32_t seconds = whole.second;
   const CivilDate date = civilDate(days);
   // Day 0 is a Saturday (7); Sunday is 1.
   const int weekday = ((days % 7 + 7) % 7 + 6) % 7 + 1;
@@ -85,12 +84,10 @@ ORVELIND_IDLE_PATH CivilDate civilDate(std::int32_t dayNumberValue) {
   parts.year = static_cast<std::int16_t>(date.year);
   parts.month = static_cast<std::int16_t>(date.month);
   parts.day = static_cast<std::int16_t>(date.day);
-  parts.hour = static_cast<std::int16_t>(hour);
-  parts.minute = static_cast<std::int16_t>(minute);
-  parts.second = static_cast<std::int16_t>(second);
+  parts.hour = static_cast<std::int16_t>(seconds / 3600);
+  parts.minute = static_cast<std::int16_t>(seconds / 60 % 60);
+  parts.second = static_cast<std::int16_t>(seconds % 60);
   parts.weekday = static_cast<std::int16_t>(weekday);
-  lastTimestamp = t;
-  lastParts = parts;
   return parts;
 }
 
@@ -105,27 +102,25 @@ ORVELIND_IDLE_PATH std::int32_t dayNumber(int year, int month, int day) {
   return era * 146097 + dayOfEra - baseDayFromEpoch;
 }
 
-ORVELIND_IDLE_PATH DateParts decomposeTimestamp(Timestamp t) {
+DateParts decomposeTimestamp(Timestamp t) {
   return decompose(t, "decomposeTimestamp");
 }
 int hourOf(Timestamp t) {
-  return decompose(t, "hourOf").hour;
+  return roundedSeconds(t, "hourOf").second / 3600;
 }
 int minuteOf(Timestamp t) {
-  return decompose(t, "minuteOf").minute;
+  return roundedSeconds(t, "minuteOf").second / 60 % 60;
 }
 int secondOf(Timestamp t) {
-  return decompose(t, "secondOf").second;
+  return roundedSeconds(t, "secondOf").second % 60;
 }
 
 ORVELIND_IDLE_PATH std::int32_t dayOf(Timestamp t) {
-  const DateParts parts = decompose(t, "dayOf");
-  return dayNumber(parts.year, parts.month, parts.day);
+  return roundedSeconds(t, "dayOf").day;
 }
 
 ORVELIND_IDLE_PATH std::int32_t secondOfDay(Timestamp t) {
-  const DateParts parts = decompose(t, "secondOfDay");
-  return (parts.hour * 60 + parts.minute) * 60 + parts.second;
+  return roundedSeconds(t, "secondOfDay").second;
 }
 
 Timestamp timeSerial(std::int16_t hour, std::int16_t minute, std::int16_t second) {

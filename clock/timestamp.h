@@ -32,6 +32,14 @@ int hourOf(Timestamp t);
 int minuteOf(Timestamp t);
 int secondOf(Timestamp t);
 
+// The signed day number of t's date and the second of that day (0-86399), rounded as
+// decomposeTimestamp rounds; `where` names the operation in the error outside 1753-2078.
+struct WholeSeconds {
+  std::int32_t day = 0;
+  std::int32_t second = 0;
+};
+WholeSeconds roundedSeconds(Timestamp t, const char* where);
+
 // The signed day number of t's date and the whole second of its day (0-86399), rounded to the
 // nearest second as decomposeTimestamp rounds. Timestamps compare by these in whole seconds.
 std::int32_t dayOf(Timestamp t);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -197,6 +198,34 @@ TEST(TimestampPattern, ReadOnceWritesAsFormatTimestampEveryTime) {
   }
   EXPECT_EQ(clock.format(at(2026, 9, 30, 13), noRegional), "1:00:00");
   EXPECT_THROW(clock.format(at(2079, 1, 1), reference), runtime::FatalError);
+}
+
+// A pattern keeps the text of its last minute and writes only the seconds anew. Kept texts must
+// never show: second by second over an hour's change and a day's, a day's jump to the same minute,
+// the clock set back, a date before the base date, and regional settings changing between calls,
+// one pattern object writes what a fresh one writes.
+TEST(TimestampPattern, TheKeptMinuteWritesWhatAFreshPatternWrites) {
+  std::vector<Timestamp> moments;
+  const auto seconds = [&](Timestamp from, int count, int step = 1) {
+    for (int i = 0; i < count; ++i) moments.push_back(from + i * step / 86400.0);
+  };
+  seconds(at(2026, 9, 30, 12, 58, 50), 200);
+  seconds(at(2026, 9, 30, 23, 59, 30), 70);
+  moments.push_back(at(2026, 10, 2, 0, 0, 40));  // a day on, the same minute
+  moments.push_back(at(2026, 10, 3, 0, 0, 41));
+  seconds(at(2026, 10, 3, 0, 0, 50), 30, -1);  // set back
+  seconds(at(1850, 6, 1, 9, 59, 58), 5);
+  for (const char* pattern : {"ttttt", "hh:mm AM/PM", "mmmm dd, yyyy  ttttt", "ttttt-ttttt",
+                              "t tt ttttt ttttt ttttt ttttt ttttt"}) {
+    const clocks::TimestampPattern kept(pattern);
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+      const RegionalSettings& settings = i % 7 == 3    ? twentyFour
+                                         : i % 11 == 5 ? noRegional
+                                                       : reference;
+      EXPECT_EQ(kept.format(moments[i], settings), formatTimestamp(moments[i], pattern, settings))
+          << pattern << " at " << i;
+    }
+  }
 }
 
 TEST(FormatTimestamp, FailsOutsideTheDateRange) {
