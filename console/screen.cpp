@@ -24,7 +24,7 @@ void refuseUnless(bool allowed, const char* operation) {
 
 Screen::Screen() {
   // The first frame draws every row, whatever the terminal showed before.
-  changed_.set();
+  for (std::size_t row = 0; row < screenRows; ++row) markWholeRow(row);
 }
 
 void Screen::setScreenWidth(int columns) {
@@ -142,7 +142,17 @@ void Screen::putCell(int row, int column, const Cell& cell) {
   Cell& target = cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
   if (target == cell) return;
   target = cell;
-  changed_.set(static_cast<std::size_t>(row - 1));
+  const auto index = static_cast<std::size_t>(row - 1);
+  changed_.set(index);
+  ChangedColumns& span = spans_[index];
+  const auto at = static_cast<std::uint8_t>(column - 1);
+  if (at < span.first) span.first = at;
+  if (at > span.last) span.last = at;
+}
+
+void Screen::markWholeRow(std::size_t index) {
+  changed_.set(index);
+  spans_[index] = {0, screenColumns - 1};
 }
 
 void Screen::writeByte(std::uint8_t byte) {
@@ -167,7 +177,7 @@ void Screen::scrollViewportUp() {
     const auto index = static_cast<std::size_t>(row - 1);
     if (cells_[index] == cells_[index + 1]) continue;
     cells_[index] = cells_[index + 1];
-    changed_.set(index);
+    markWholeRow(index);
   }
   const Cell blank = blankCell();
   for (int column = 1; column <= screenColumns; ++column) {

@@ -11,12 +11,14 @@
 //    it scrolls the viewport and puts the cursor on the viewport's bottom row, keeping row 25.
 //  - Every cell written, cleared or scrolled in takes the current colours.
 //  - An argument out of range throws runtime::FatalError("Illegal function call").
-// Each row carries a changed mark, set only when one of its cells really changes, so a frame
-// hands only changed rows to the terminal. Each scroll of the viewport is recorded too (its band
-// and how many rows), so the terminal can move the rows itself instead of drawing them again.
+// Each row carries a changed mark, set only when one of its cells really changes, and the columns
+// those cells span, so a frame hands only changed cells to the terminal. Each scroll of the
+// viewport is recorded too (its band and how many rows), so the terminal can move the rows itself
+// instead of drawing them again.
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,6 +47,14 @@ struct ColorPair {
   int background = 0;
   bool operator==(const ColorPair&) const = default;
 };
+
+// The columns of one row changed since the marks were cleared, counted from 0, `first` to `last`
+// both included; none where first > last.
+struct ChangedColumns {
+  std::uint8_t first = screenColumns;
+  std::uint8_t last = 0;
+};
+using ChangedSpans = std::array<ChangedColumns, screenRows>;
 
 struct Viewport {
   int top = 1;
@@ -94,17 +104,23 @@ class Screen {
   const std::vector<ViewportScroll>& scrolls() const { return scrolls_; }
   void clearScrolls() { scrolls_.clear(); }
 
-  // Rows (index 0 = row 1) changed since the marks were last cleared.
+  // Rows (index 0 = row 1) changed since the marks were last cleared, and in each the columns.
   const std::bitset<screenRows>& changedRows() const { return changed_; }
-  void clearChangedRows() { changed_.reset(); }
+  const ChangedSpans& changedColumns() const { return spans_; }
+  void clearChangedRows() {
+    changed_.reset();
+    spans_.fill({});
+  }
 
  private:
   Cell blankCell() const;
   void putCell(int row, int column, const Cell& cell);
   void writeByte(std::uint8_t byte);
   void scrollViewportUp();
+  void markWholeRow(std::size_t index);
 
   std::bitset<screenRows> changed_;
+  ChangedSpans spans_;
   int row_ = 1;
   int column_ = 1;
   Viewport viewport_{};

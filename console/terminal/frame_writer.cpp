@@ -432,16 +432,18 @@ ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridCol
   (*d.shown)[gridRow][gridColumn] = cell;
 }
 
-ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next) const {
+// Columns from `from` up to `to`; the cells outside them are shown as wanted.
+ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next, int from,
+                                             int to) const {
   const auto& want = next[gridRow];
   const auto& shown = (*d.shown)[gridRow];
   // Erased cells take the pen's background where the terminal erases so; without colours every
   // blank looks the same.
   const bool erases = caps_.depth == ColorDepth::none || caps_.erasesInBackground;
-  for (int c = 0; c < screenColumns; ++c) {
+  for (int c = from; c < to; ++c) {
     // The cells shown as wanted, most of a row, are passed over in a loop of their own.
-    while (c < screenColumns && sameCell(shown[c], want[c])) ++c;
-    if (c == screenColumns) break;
+    while (c < to && sameCell(shown[c], want[c])) ++c;
+    if (c == to) break;
     if (looksSame(shown[c], want[c])) continue;
     if (erases && blank(want[c]) && erasedRun(d, gridRow, next, c)) continue;
     drawCell(d, gridRow, c, want[c]);
@@ -701,7 +703,8 @@ ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
 
 ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next,
                                                    const std::bitset<screenRows>& rows,
-                                                   const std::vector<ViewportScroll>& scrolls) {
+                                                   const std::vector<ViewportScroll>& scrolls,
+                                                   const ChangedSpans* columns) {
   if (!fits()) {
     for (int row = 0; row < screenRows; ++row) {
       if (rows[row]) shown[row] = next[row];
@@ -717,7 +720,14 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
   }
   Draft plain{{}, at_, region_, &shown};
   for (int row = 0; row < screenRows; ++row) {
-    if (rows[static_cast<std::size_t>(row)]) drawRow(plain, row, next);
+    if (!rows[static_cast<std::size_t>(row)]) continue;
+    // A clock second changes a cell or two of its row: only they are compared.
+    if (columns == nullptr) {
+      drawRow(plain, row, next);
+    } else {
+      const ChangedColumns& span = (*columns)[static_cast<std::size_t>(row)];
+      drawRow(plain, row, next, span.first, span.last + 1);
+    }
   }
   // Where another way wins, its grid replaces the one the plain way changed.
   Draft& best = others.best && others.best->out.size() < plain.out.size() ? *others.best : plain;

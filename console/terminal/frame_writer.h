@@ -58,11 +58,13 @@ class FrameWriter {
   // Clears the terminal and draws `shown` (or the notice) from nothing known; `shown` then holds
   // what the terminal shows, which looks the same.
   std::string redraw(Grid& shown);
-  // Brings the terminal from `shown` to `next`, given the rows marked changed and the scrolls the
-  // grid made in between; `shown` then holds what the terminal shows. Nothing is drawn while the
-  // grid does not fit, but `shown` still follows, for the redraw once it does.
+  // Brings the terminal from `shown` to `next`, given the rows marked changed, the scrolls the
+  // grid made in between and, where known, the columns changed in each row (outside them `shown`
+  // and `next` agree; none: whole rows); `shown` then holds what the terminal shows. Nothing is
+  // drawn while the grid does not fit, but `shown` still follows, for the redraw once it does.
   std::string update(Grid& shown, const Grid& next, const std::bitset<screenRows>& rows,
-                     const std::vector<ViewportScroll>& scrolls = {});
+                     const std::vector<ViewportScroll>& scrolls = {},
+                     const ChangedSpans* columns = nullptr);
   // Normal attributes, the whole scroll region, and the screen cleared in the terminal's own
   // colours, for handing the terminal back; its state is unknown afterwards.
   std::string leave();
@@ -114,7 +116,7 @@ class FrameWriter {
   bool lastColumnDone(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
   bool canInsert() const;
   void insertLastColumn(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
-  void drawRow(Draft& d, int gridRow, const Grid& next) const;
+  void drawRow(Draft& d, int gridRow, const Grid& next, int from = 0, int to = screenColumns) const;
   bool erasedRun(Draft& d, int gridRow, const Grid& next, int& c) const;
   void moveTo(Draft& d, int row, int column) const;
   bool rewroteInstead(Draft& d, int row, int column, std::size_t moveSize) const;

@@ -267,8 +267,8 @@ ORVELIND_IDLE_PATH void TtyTerminal::present(Screen& screen) {
   const std::vector<ViewportScroll> scrolls = screen.scrolls();
   screen.clearScrolls();
   if (changed.none() && !redrawPending_) return;
-  screen.clearChangedRows();
   if (redrawPending_) {
+    screen.clearChangedRows();
     // A full redraw takes every cell as it is.
     for (int row = 0; row < screenRows; ++row) {
       if (changed[row]) shown_[row] = screen.grid()[row];
@@ -277,7 +277,9 @@ ORVELIND_IDLE_PATH void TtyTerminal::present(Screen& screen) {
     return;
   }
   // Too small: nothing is sent; the grid is drawn from the copy once there is room.
-  const std::string bytes = writer_->update(shown_, screen.grid(), changed, scrolls);
+  const std::string bytes =
+      writer_->update(shown_, screen.grid(), changed, scrolls, &screen.changedColumns());
+  screen.clearChangedRows();
   if (!bytes.empty()) sendToTerminal(bytes);
 }
 

@@ -274,7 +274,8 @@ TEST_P(FrameWriterProperty, TheEmulatorShowsTheGridAfterEveryFrame) {
     screen.clearScrolls();
     for (int frame = 0; frame < framesPerSequence && failures == 0; ++frame) {
       randomSteps(screen, random);
-      emulator.feed(writer.update(shown, screen.grid(), screen.changedRows(), screen.scrolls()));
+      emulator.feed(writer.update(shown, screen.grid(), screen.changedRows(), screen.scrolls(),
+                                  &screen.changedColumns()));
       screen.clearChangedRows();
       screen.clearScrolls();
       for (int row = 0; row < screenRows && failures < 3; ++row) {

@@ -181,7 +181,8 @@ std::string lastFrame(const char* entry, const std::vector<Frame>& frames, int r
   std::string bytes;
   for (const Frame& frame : frames) {
     frame(screen);
-    bytes = writer.update(shown, screen.grid(), screen.changedRows(), screen.scrolls());
+    bytes = writer.update(shown, screen.grid(), screen.changedRows(), screen.scrolls(),
+                          &screen.changedColumns());
     screen.clearChangedRows();
     screen.clearScrolls();
   }

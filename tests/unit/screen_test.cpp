@@ -85,6 +85,20 @@ std::string changedRowList(const Screen& screen) {
   return result;
 }
 
+// Each marked row with the columns marked in it, "3:76-77 10:1-1", counted from 1.
+std::string changedCellList(const Screen& screen) {
+  std::string result;
+  for (std::size_t index = 0; index < console::screenRows; ++index) {
+    const console::ChangedColumns& span = screen.changedColumns()[index];
+    const bool marked = screen.changedRows().test(index);
+    if (!marked && span.first > span.last) continue;
+    if (!result.empty()) result += " ";
+    result += std::to_string(index + 1) + (marked ? ":" : " unmarked:") +
+              std::to_string(span.first + 1) + "-" + std::to_string(span.last + 1);
+  }
+  return result;
+}
+
 struct Position {
   int row;
   int column;
@@ -124,6 +138,10 @@ TEST(ScreenStart, BlankGridSevenOnZeroCursorHomeViewportAboveRow25AllRowsToDraw)
   EXPECT_EQ(screen.viewport(), (console::Viewport{1, 24}));
   EXPECT_EQ(screen.colors(), (console::ColorPair{7, 0}));
   EXPECT_TRUE(screen.changedRows().all());
+  for (const console::ChangedColumns& span : screen.changedColumns()) {
+    EXPECT_EQ(span.first, 0);
+    EXPECT_EQ(span.last, 79);
+  }
 }
 
 TEST(ScreenStart, TextModeAndWidth80ChangeNothingOtherWidthsAreRefused) {
@@ -564,18 +582,27 @@ TEST_F(ScreenMarks, RewritingTheSameTextMarksNothing) {
   screen.printText("some");
   screen.tabTo(6);
   EXPECT_EQ(changedRowList(screen), "");
+  EXPECT_EQ(changedCellList(screen), "");
 }
 
 TEST_F(ScreenMarks, AChangedCellMarksOnlyItsRow) {
   screen.setCursor(3, 70);
   screen.printText("12:34:57");
   EXPECT_EQ(changedRowList(screen), "3");
+  EXPECT_EQ(changedCellList(screen), "3:77-77");
+  screen.setCursor(3, 70);
+  screen.printText("02:34:58");
+  EXPECT_EQ(changedCellList(screen), "3:70-77");
 
   screen.clearChangedRows();
   screen.setColors(14);
   screen.setCursor(10, 1);
   screen.printText("s");  // same byte, new colour
   EXPECT_EQ(changedRowList(screen), "10");
+  EXPECT_EQ(changedCellList(screen), "10:1-1");
+  screen.setCursor(10, 80);
+  screen.printText("x");
+  EXPECT_EQ(changedCellList(screen), "10:1-80");
 }
 
 TEST_F(ScreenMarks, ColoursCursorAndViewportAloneMarkNothing) {
@@ -592,15 +619,18 @@ TEST_F(ScreenMarks, AScrollMarksOnlyTheRowsWhoseContentChanges) {
   screen.setCursor(24, 1);
   screen.lineEnd();  // row 3 moves to 2, row 10 to 9; the blank rows between stay blank
   EXPECT_EQ(changedRowList(screen), "2 3 9 10");
+  EXPECT_EQ(changedCellList(screen), "2:1-80 3:1-80 9:1-80 10:1-80");
   EXPECT_EQ(trimmed(screen, 9), "some text");
 }
 
 TEST_F(ScreenMarks, ClearingAClearScreenMarksNothing) {
   screen.clearScreen();
   EXPECT_EQ(changedRowList(screen), "3 10");
+  EXPECT_EQ(changedCellList(screen), "3:70-77 10:1-9");
   screen.clearChangedRows();
   screen.clearScreen();
   EXPECT_EQ(changedRowList(screen), "");
+  EXPECT_EQ(changedCellList(screen), "");
 }
 
 }  // namespace
