@@ -1,15 +1,16 @@
 #include "console/web/cell_changes.h"
 
+#include <cstddef>
+
 #include "console/terminal/cp437.h"
 
 namespace console {
 
 std::vector<CellChange> ShownGrid::takeChanges(Screen& screen) {
   std::vector<CellChange> changes;
-  const auto& changed = screen.changedRows();
   for (int row = 0; row < screenRows; ++row) {
-    if (!changed.test(row)) continue;
-    for (int column = 0; column < screenColumns; ++column) {
+    const ChangedColumns& span = screen.changedColumns()[static_cast<std::size_t>(row)];
+    for (int column = span.first; column <= span.last; ++column) {
       const Cell& cell = screen.cell(row + 1, column + 1);
       Cell& shown = cells_[row][column];
       if (cell == shown) continue;
