@@ -142,13 +142,16 @@ void Screen::putCell(int row, int column, const Cell& cell) {
   Cell& target = cells_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
   if (target == cell) return;
   target = cell;
-  ChangedColumns& span = spans_[static_cast<std::size_t>(row - 1)];
+  const auto index = static_cast<std::size_t>(row - 1);
+  changed_.set(index);
+  ChangedColumns& span = spans_[index];
   const auto at = static_cast<std::uint8_t>(column - 1);
   if (at < span.first) span.first = at;
   if (at > span.last) span.last = at;
 }
 
 void Screen::markWholeRow(std::size_t index) {
+  changed_.set(index);
   spans_[index] = {0, screenColumns - 1};
 }
 

@@ -11,8 +11,8 @@
 //    it scrolls the viewport and puts the cursor on the viewport's bottom row, keeping row 25.
 //  - Every cell written, cleared or scrolled in takes the current colours.
 //  - An argument out of range throws runtime::FatalError("Illegal function call").
-// Each row carries the columns of its cells that really changed, none until one does, so a frame
-// hands only changed cells to the terminal. Each scroll of the
+// Each row carries a changed mark, set only when one of its cells really changes, and the columns
+// those cells span, so a frame hands only changed cells to the terminal. Each scroll of the
 // viewport is recorded too (its band and how many rows), so the terminal can move the rows itself
 // instead of drawing them again.
 
@@ -105,15 +105,12 @@ class Screen {
   void clearScrolls() { scrolls_.clear(); }
 
   // Rows (index 0 = row 1) changed since the marks were last cleared, and in each the columns.
-  std::bitset<screenRows> changedRows() const {
-    std::bitset<screenRows> rows;
-    for (std::size_t row = 0; row < screenRows; ++row) {
-      if (spans_[row].first <= spans_[row].last) rows.set(row);
-    }
-    return rows;
-  }
+  const std::bitset<screenRows>& changedRows() const { return changed_; }
   const ChangedSpans& changedColumns() const { return spans_; }
-  void clearChangedRows() { spans_.fill({}); }
+  void clearChangedRows() {
+    changed_.reset();
+    spans_.fill({});
+  }
 
  private:
   Cell blankCell() const;
@@ -122,6 +119,9 @@ class Screen {
   void scrollViewportUp();
   void markWholeRow(std::size_t index);
 
+  // A row's mark is its span of changed columns; the marks are kept as a set too, as a frame
+  // reads them at every pass and a pass over the spans measured dearer.
+  std::bitset<screenRows> changed_;
   ChangedSpans spans_;
   int row_ = 1;
   int column_ = 1;

@@ -85,15 +85,16 @@ std::string changedRowList(const Screen& screen) {
   return result;
 }
 
-// Each changed row with its changed columns, "3:76-77 10:1-1", counted from 1.
+// Each marked row with the columns marked in it, "3:76-77 10:1-1", counted from 1.
 std::string changedCellList(const Screen& screen) {
   std::string result;
   for (std::size_t index = 0; index < console::screenRows; ++index) {
     const console::ChangedColumns& span = screen.changedColumns()[index];
-    if (span.first > span.last) continue;
+    const bool marked = screen.changedRows().test(index);
+    if (!marked && span.first > span.last) continue;
     if (!result.empty()) result += " ";
-    result += std::to_string(index + 1) + ":" + std::to_string(span.first + 1) + "-" +
-              std::to_string(span.last + 1);
+    result += std::to_string(index + 1) + (marked ? ":" : " unmarked:") +
+              std::to_string(span.first + 1) + "-" + std::to_string(span.last + 1);
   }
   return result;
 }
