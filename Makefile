@@ -104,7 +104,7 @@ format:
 # builds of nodejs; Debian's own is a package of its own.
 WEB_BUILD ?= build-web
 WEB_PACKAGES = cmake ninja-build emscripten nodejs python3
-WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium $(if $(shell command -v npm),,npm)
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium firefox-esr $(if $(shell command -v npm),,npm)
 web:
 	@sh tools/ensure-packages $(WEB_PACKAGES)
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) $(CMAKE_FLAGS) >/dev/null

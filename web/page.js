@@ -65,21 +65,31 @@ var orvelindPage = (function () {
 
   var rowString = function (r) { return rowText[r].join(''); };
 
-  // A row's line: its text without the trailing blanks, the blinking part (the quiz's answer)
-  // marked, so a listener learns it while it shows, not only a viewer by its blink.
+  // A row's line: its text without the blanks around it (the leading ones become the line's
+  // indent, so it still lies over its row), the blinking part (the quiz's answer) marked, so a
+  // listener learns it while it shows, not only a viewer by its blink.
+  var indents = new Array(rows).fill(0);
   function writeLine(r) {
-    var text = rowString(r).replace(/ +$/, '');
+    var whole = rowString(r);
+    var text = whole.trim();
+    var indent = text === '' ? 0 : whole.indexOf(text[0]);
     var line = lines[r];
-    var first = rowBlink[r].indexOf(true);
+    if (indent !== indents[r]) {
+      indents[r] = indent;
+      line.style.paddingLeft = indent ? 'calc(var(--unit) * ' + 9 * indent + ')' : '';
+    }
+    var first = rowBlink[r].indexOf(true, indent) - indent;
     if (first < 0 || first >= text.length) {
       if (line.textContent !== text || line.firstElementChild) line.textContent = text;
       return;
     }
-    var last = Math.min(rowBlink[r].lastIndexOf(true), text.length - 1);
+    var last = Math.min(rowBlink[r].lastIndexOf(true) - indent, text.length - 1);
     var mark = document.createElement('mark');
     mark.textContent = text.slice(first, last + 1);
     line.textContent = '';
-    line.append(text.slice(0, first), mark, text.slice(last + 1));
+    if (first > 0) line.append(text.slice(0, first));
+    line.append(mark);
+    if (last + 1 < text.length) line.append(text.slice(last + 1));
   }
 
   // What a listener is told, politely, in the screen's own words: a new drink, each list record,
@@ -305,7 +315,7 @@ var orvelindPage = (function () {
         function arm() {
           timer = setTimeout(function () {
             if (performance.now() >= deadline) finish(0); else arm();
-          }, Math.max(0, deadline - performance.now()));
+          }, Math.max(0, Math.ceil(deadline - performance.now())));
         }
         if (deadline >= 0) arm();
         function finish(why) {

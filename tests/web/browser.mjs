@@ -16,11 +16,11 @@ export const pagePath = resolve(process.env.ORVELIND_PAGE ??
 export const pageUrl = pathToFileURL(pagePath).href;
 export const pageBytes = () => statSync(pagePath).size;
 
-// ORVELIND_CHROMIUM, or the first chromium on PATH.
-export function findChromium() {
-  if (process.env.ORVELIND_CHROMIUM) return process.env.ORVELIND_CHROMIUM;
+// The browser named by the variable, or the first of the names on PATH.
+function findBrowser(variable, names) {
+  if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const candidate = join(dir, name);
       try {
         accessSync(candidate, constants.X_OK);
@@ -30,7 +30,27 @@ export function findChromium() {
       }
     }
   }
-  throw new Error('No chromium on PATH; set ORVELIND_CHROMIUM to the browser to use.');
+  throw new Error(`No ${names[0]} on PATH; set ${variable} to the browser to use.`);
+}
+
+// ORVELIND_CHROMIUM, or the first chromium on PATH.
+export const findChromium = () => findBrowser('ORVELIND_CHROMIUM', ['chromium', 'chromium-browser']);
+
+// Debian's firefox-esr (ORVELIND_FIREFOX, or the first on PATH), headless, on a fresh profile,
+// driven over WebDriver BiDi.
+export async function launchFirefox() {
+  const userDataDir = mkdtempSync(join(tmpdir(), 'orvelind-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath: findBrowser('ORVELIND_FIREFOX', ['firefox-esr', 'firefox']),
+    headless: true, userDataDir,
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(userDataDir, { recursive: true, force: true });
+    },
+  };
 }
 
 export async function launchBrowser() {
