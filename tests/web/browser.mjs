@@ -93,7 +93,8 @@ function installProbes() {
   }, ...rest);
   window.addEventListener('keydown', () => { probe.keyDownAt = performance.now(); }, true);
   document.addEventListener('readystatechange', () => {
-    if (document.readyState !== 'interactive') return;
+    // Only the page's own document has the grid (not a page that frames it).
+    if (document.readyState !== 'interactive' || !document.getElementById('screen')) return;
     new MutationObserver(() => {
       if (probe.keyDownAt === null) return;
       // The grid changed; the frame after it is the one that shows the change.
