@@ -1,6 +1,7 @@
-// The page around the module: the grid of cells the program draws into, the keyboard and the
-// keys for a finger under the grid, the waits the program's waits become, and the note under
-// the grid when the program has ended.
+// The page around the module: the grid of cells the program draws into, its rows again as lines
+// of text for assistive technology and the log of what a listener is told, the blink, the
+// keyboard and the keys for a finger under the grid, the waits the program's waits become, and
+// the note under the grid when the program has ended.
 // The program's side of each of these is console/web/; this is the only script of the page.
 //
 // A wait of the program is a promise that the first of these ends: a key-down the program
@@ -109,7 +110,9 @@ var orvelindPage = (function () {
   // Columns set apart by a run of blanks are read as items: "Alabama, Montgomery".
   var asItems = function (text) { return text.split(/ {2,}/).join(', '); };
   // An option of the quiz, "1 > Alabama" on the grid, is read "1 Alabama".
-  var option = function (r) { return rowString(r - 1).slice(44).trim().replace(/^(\d) > /, '$1 '); };
+  var option = function (r) {
+    return rowString(r - 1).slice(44).trim().replace(/^(\d) > /, '$1 ');
+  };
   var isOption = function (r) { return /^\d > \S/.test(rowString(r - 1).slice(44)); };
   var blinks = function (r) { return rowBlink[r - 1].indexOf(true) >= 0; };
 
@@ -290,8 +293,10 @@ var orvelindPage = (function () {
         var place = where & 0xfff;
         var cell = cells[place];
         var blink = (where >> 20) & 1;
-        var glyph = String.fromCodePoint(words[first + 2 * i + 1]);
+        var codePoint = words[first + 2 * i + 1];
+        var glyph = String.fromCodePoint(codePoint);
         cell.className = 'f' + ((where >> 12) & 15) + ' b' + ((where >> 16) & 15) +
+                         (codePoint > 0x7e ? ' beyond-ascii' : '') +
                          (blink ? (hidden ? ' blink blink-off' : ' blink') : '');
         if (blink) blinking.add(cell); else blinking.delete(cell);
         cell.textContent = glyph;

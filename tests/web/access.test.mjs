@@ -153,6 +153,20 @@ test('the log says a drink, the records, a question and its answer, never the cl
     await waitForScreen(page, homeScreen, 2000);
   });
 
+  await t.test('a break: its message, then its prompt', async () => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    await waitForScreen(page, () => window.orvelindScreen.rows().some(
+        (row) => row.startsWith('Press any key to return to system')), 2000);
+    assert.deepEqual((await sayings(page)).slice(-2),
+                     ['*Break*', 'Press any key to return to system']);
+    await page.keyboard.press('x');
+    await waitForScreen(page, () => document.getElementById('status').textContent !== '', 2000);
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, homeScreen, 2000);
+  });
+
   await t.test('nothing said was ever a clock', async () => {
     const said = await sayings(page);
     assert.ok(said.every((text) => !clockLike.test(text)), JSON.stringify(said));
@@ -221,6 +235,12 @@ test('the keyboard: Tab leaves a framed page and Shift+Tab comes back', async ()
     await page.keyboard.press('Tab');
     await page.keyboard.up('Shift');
     assert.deepEqual(await where(), { top: 'IFRAME', frame: 'screen' });
+    // Come back by keyboard, the grid shows its focus ring.
+    const ring = await frame.$eval('#screen', (screen) => {
+      const style = getComputedStyle(screen);
+      return { style: style.outlineStyle, wide: parseFloat(style.outlineWidth) >= 1 };
+    });
+    assert.deepEqual(ring, { style: 'solid', wide: true });
     // None of the three Tabs typed in the frame was the program's: it kept none from the browser.
     const tabs = await frame.evaluate(() => window.orvelindProbe.prevented
                                           .filter(([key]) => key === 'Tab'));
