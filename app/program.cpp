@@ -8,7 +8,6 @@
 #include "features/drink_schedule.h"
 #include "features/drink_showcase.h"
 #include "features/state_scroll.h"
-#include "runtime/idle_path.h"
 
 namespace app {
 
@@ -81,7 +80,7 @@ void Program::armTraps() {
   con.setKeyTrapHandler(console::trapKey::f9, [this] { QuitSequence(); });
 }
 
-ORVELIND_IDLE_PATH void Program::MainLoop() {
+void Program::MainLoop() {
   console::TextConsole& con = console_;
   armTraps();
 
@@ -109,7 +108,7 @@ ORVELIND_IDLE_PATH void Program::MainLoop() {
   }
 }
 
-ORVELIND_IDLE_PATH void Program::showClock() {
+void Program::showClock() {
   console::TextConsole& con = console_;
   con.setCursor(4, 58);
   std::string text = clockPattern_.format(clocks::now(clock_), settings_);

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "runtime/fatal_error.h"
-#include "runtime/idle_path.h"
 
 namespace clocks {
 
@@ -138,7 +137,7 @@ std::vector<PatternElement> parsePattern(std::string_view pattern) {
 }
 
 // Never a part of a valid date or time; written as the number is.
-ORVELIND_OFF_IDLE_PATH void appendNegative(std::string& text, int value) {
+void appendNegative(std::string& text, int value) {
   text += std::to_string(value);
 }
 
@@ -229,8 +228,7 @@ TimestampPattern::~TimestampPattern() = default;
 TimestampPattern::TimestampPattern(const TimestampPattern&) = default;
 TimestampPattern& TimestampPattern::operator=(const TimestampPattern&) = default;
 
-ORVELIND_IDLE_PATH std::string TimestampPattern::format(Timestamp t,
-                                                        const RegionalSettings& settings) const {
+std::string TimestampPattern::format(Timestamp t, const RegionalSettings& settings) const {
   const WholeSeconds whole = roundedSeconds(t, "formatTimestamp");
   const std::int64_t minute = std::int64_t{whole.day} * 1440 + whole.second / 60;
   if (!last_.kept || last_.minute != minute || !(last_.settings == settings)) {
@@ -246,9 +244,8 @@ ORVELIND_IDLE_PATH std::string TimestampPattern::format(Timestamp t,
 }
 
 // Once a minute on the clock.
-ORVELIND_OFF_IDLE_PATH std::string TimestampPattern::writeMinute(Timestamp t,
-                                                                 const RegionalSettings& settings,
-                                                                 std::int64_t minute) const {
+std::string TimestampPattern::writeMinute(Timestamp t, const RegionalSettings& settings,
+                                          std::int64_t minute) const {
   const DateParts parts = decomposeTimestamp(t);  // t lies in the range: it has been rounded
   std::string text;
   last_.secondsCount = 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "runtime/fatal_error.h"
-#include "runtime/idle_path.h"
 
 namespace console {
 
@@ -83,7 +82,7 @@ void Keyboard::keyDown(const KeyPress& press) {
   if (queue_.size() < queueCapacity) queue_.push_back(press);
 }
 
-ORVELIND_IDLE_PATH std::string Keyboard::readKey() {
+std::string Keyboard::readKey() {
   if (queue_.empty()) return {};
   const KeyPress press = queue_.front();
   queue_.pop_front();
@@ -112,7 +111,7 @@ void Keyboard::setKeyTrapHandler(int keyNumber, TrapHandler handler) {
   if (trap.state == TrapState::armed && trap.pending && trap.handler) enqueueForDispatch(keyNumber);
 }
 
-ORVELIND_IDLE_PATH std::optional<Keyboard::Dispatch> Keyboard::takeDispatch() {
+std::optional<Keyboard::Dispatch> Keyboard::takeDispatch() {
   // Asked at every step boundary, and nearly always with nothing to do.
   if (!anyNoted_ && dispatchQueue_.empty()) return std::nullopt;
   anyNoted_ = false;

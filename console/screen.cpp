@@ -8,7 +8,6 @@
 #include <cstddef>
 
 #include "runtime/fatal_error.h"
-#include "runtime/idle_path.h"
 
 namespace console {
 
@@ -55,7 +54,7 @@ void Screen::setColors(int foreground, int background) {
   colors_ = ColorPair{foreground, background};
 }
 
-ORVELIND_IDLE_PATH void Screen::setCursor(int row, int column) {
+void Screen::setCursor(int row, int column) {
   refuseUnless(row >= 1, "setCursor");
   refuseUnless(row <= viewport_.bottom || row == screenRows, "setCursor");
   refuseUnless(row >= viewport_.top, "setCursor");
@@ -72,7 +71,7 @@ void Screen::printText(std::string_view text) {
   for (const char byte : text) writeByte(static_cast<std::uint8_t>(byte));
 }
 
-ORVELIND_IDLE_PATH void Screen::printLine(std::string_view text) {
+void Screen::printLine(std::string_view text) {
   printText(text);
   lineEnd();
 }

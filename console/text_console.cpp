@@ -2,8 +2,6 @@
 
 #include <limits>
 
-#include "runtime/idle_path.h"
-
 namespace console {
 
 namespace {
@@ -61,7 +59,7 @@ void TextConsole::setColors(int foreground, int background) {
   checkKeyTraps();
 }
 
-ORVELIND_IDLE_PATH void TextConsole::setCursor(int row, int column) {
+void TextConsole::setCursor(int row, int column) {
   screen_.setCursor(row, column);
   checkKeyTraps();
 }
@@ -71,7 +69,7 @@ void TextConsole::printText(std::string_view text) {
   checkKeyTraps();
 }
 
-ORVELIND_IDLE_PATH void TextConsole::printLine(std::string_view text) {
+void TextConsole::printLine(std::string_view text) {
   screen_.printLine(text);
   checkKeyTraps();
 }
@@ -91,7 +89,7 @@ void TextConsole::resetViewport() {
   checkKeyTraps();
 }
 
-ORVELIND_IDLE_PATH std::string TextConsole::readKey() {
+std::string TextConsole::readKey() {
   collectArrivedInput();
   std::string key = keyboard_.readKey();
   // Nothing to read twice in a row, with no wait between: the program is polling. A read right
@@ -120,7 +118,7 @@ void TextConsole::setKeyTrapHandler(int keyNumber, TrapHandler handler) {
   checkKeyTraps();
 }
 
-ORVELIND_IDLE_PATH void TextConsole::checkKeyTraps() {
+void TextConsole::checkKeyTraps() {
   collectArrivedInput();
   if (keyboard_.breakRequested()) breakProgram();
   if (keyboard_.paused()) {
@@ -176,22 +174,22 @@ int TextConsole::reportFatalError(const runtime::FatalError& error) {
   return 255;
 }
 
-ORVELIND_IDLE_PATH void TextConsole::collectInput(std::optional<std::int64_t> deadline) {
+void TextConsole::collectInput(std::optional<std::int64_t> deadline) {
   for (const KeyPress& press : terminal_.waitForKeys(deadline)) keyboard_.keyDown(press);
 }
 
-ORVELIND_IDLE_PATH void TextConsole::collectArrivedInput() {
+void TextConsole::collectArrivedInput() {
   if (terminal_.inputMayHaveArrived()) collectInput(alreadyPassed);
 }
 
-ORVELIND_IDLE_PATH std::int64_t TextConsole::nextWholeSecond() {
+std::int64_t TextConsole::nextWholeSecond() {
   // The time of day first: the monotonic reading then comes a moment later, so the sum lands on
   // the second or just after it, never before.
   const std::int64_t untilNext = clock_.microsecondsToNextSecond();
   return clock_.monotonicMicroseconds() + untilNext;
 }
 
-ORVELIND_IDLE_PATH void TextConsole::presentFrame() {
+void TextConsole::presentFrame() {
   terminal_.present(screen_);
 }
 

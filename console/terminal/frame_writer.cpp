@@ -9,13 +9,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
 
 #include "console/terminal/size_notice.h"
-#include "runtime/idle_path.h"
 
 namespace console {
 namespace {
@@ -32,25 +30,6 @@ std::string countedSteps(const std::string& one, const std::string& many, int ti
   keepShorter(best, std::move(each));
   keepShorter(best, withParameters(many, times));
   return best.value_or(std::string());
-}
-
-// A cell's four bytes as one word: the row scan of a clock second compares eighty cells, nearly
-// all of them equal, with one comparison each where the members would take four.
-static_assert(sizeof(Cell) == 4);
-bool sameCell(const Cell& a, const Cell& b) {
-  std::uint32_t wordA = 0;
-  std::uint32_t wordB = 0;
-  std::memcpy(&wordA, &a, sizeof wordA);
-  std::memcpy(&wordB, &b, sizeof wordB);
-  return wordA == wordB;
-}
-
-// Counted one by one: the bitset's own count is a call into the compiler's runtime, a page of code
-// apart that every clock second would reach for it.
-int changedCount(const std::bitset<screenRows>& rows) {
-  int count = 0;
-  for (std::size_t row = 0; row < screenRows; ++row) count += rows[row] ? 1 : 0;
-  return count;
 }
 
 Cell blankOn(std::uint8_t background) {
@@ -82,8 +61,7 @@ void FrameWriter::setSize(int rowCount, int columnCount) {
   moves_.setSize(rowCount, columnCount);
 }
 
-ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
-                                               const Cell& cell) const {
+void FrameWriter::writeCell(Draft& d, int row, int column, const Cell& cell) const {
   setPen(d, pen_.penOf(cell));
   d.out += glyphs_[cell.byte];
   d.at.row = row;
@@ -92,7 +70,7 @@ ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
   d.at.known = d.at.column < columns_;
 }
 
-ORVELIND_IDLE_PATH void FrameWriter::moveTo(Draft& d, int row, int column) const {
+void FrameWriter::moveTo(Draft& d, int row, int column) const {
   Position& at = d.at;
   if (at.known && at.row == row && at.column == column) return;
   // Without msgr a move must not happen with attributes on.
@@ -114,8 +92,7 @@ ORVELIND_IDLE_PATH void FrameWriter::moveTo(Draft& d, int row, int column) const
 
 // A few cells to the right on the same row: writing them again as they are shown may be shorter
 // than any move. A clock second moves left or writes on, but once a minute it passes a separator.
-ORVELIND_OFF_IDLE_PATH bool FrameWriter::rewroteInstead(Draft& d, int row, int column,
-                                                        std::size_t moveSize) const {
+bool FrameWriter::rewroteInstead(Draft& d, int row, int column, std::size_t moveSize) const {
   Position& at = d.at;
   const int gridRow = row - originRow();
   const int firstGap = at.column - originColumn();
@@ -172,8 +149,7 @@ void FrameWriter::insertLastColumn(Draft& d, int gridRow, int gridColumn, const 
 // The terminal's last column, on a terminal that wraps at once: wrapping after the last column of
 // the screen's last row, or of the region's bottom row, would scroll. True where the cell is done
 // with (put in by inserting, or left alone); the region may have been reset for a plain write.
-ORVELIND_OFF_IDLE_PATH bool FrameWriter::lastColumnDone(Draft& d, int gridRow, int gridColumn,
-                                                        const Cell& cell) const {
+bool FrameWriter::lastColumnDone(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
   const int row = originRow() + gridRow;
   const bool regionBottom = !fullRegion(d.region) && (!d.region.known || row == d.region.bottom);
   if (row != rows_ - 1 && !regionBottom) return false;
@@ -191,8 +167,7 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::lastColumnDone(Draft& d, int gridRow, i
   return false;
 }
 
-ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn,
-                                              const Cell& cell) const {
+void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
   const int row = originRow() + gridRow;
   const int column = originColumn() + gridColumn;
   if (wrapsAtOnce() && column == columns_ - 1 && gridColumn > 0 &&
@@ -205,8 +180,7 @@ ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridCol
 }
 
 // Columns from `from` up to `to`; the cells outside them are shown as wanted.
-ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next, int from,
-                                             int to) const {
+void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next, int from, int to) const {
   const auto& want = next[gridRow];
   const auto& shown = (*d.shown)[gridRow];
   // Erased cells take the pen's background where the terminal erases so; without colours every
@@ -214,7 +188,7 @@ ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& 
   const bool erases = caps_.depth == ColorDepth::none || caps_.erasesInBackground;
   for (int c = from; c < to; ++c) {
     // The cells shown as wanted, most of a row, are passed over in a loop of their own.
-    while (c < to && sameCell(shown[c], want[c])) ++c;
+    while (c < to && shown[c] == want[c]) ++c;
     if (c == to) break;
     if (looksSame(shown[c], want[c])) continue;
     if (erases && blank(want[c]) && erasedRun(d, gridRow, next, c)) continue;
@@ -225,8 +199,7 @@ ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& 
 // The run of blanks from column c that look alike, erased where an erase is cheaper than spaces;
 // c is then the run's last column. A clock second writes digits, and blanks only when its text
 // grows shorter.
-ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const Grid& next,
-                                                   int& c) const {
+bool FrameWriter::erasedRun(Draft& d, int gridRow, const Grid& next, int& c) const {
   const auto& want = next[gridRow];
   auto& shown = (*d.shown)[gridRow];
   const bool lineEndIsGridEnd = originColumn() + screenColumns == columns_;
@@ -234,7 +207,7 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const 
   int end = c + 1;
   int last = c;
   while (end < screenColumns && blank(want[end]) && looksSame(want[end], want[c])) {
-    if (!sameCell(shown[end], want[end]) && !looksSame(shown[end], want[end])) last = end;
+    if (shown[end] != want[end] && !looksSame(shown[end], want[end])) last = end;
     ++end;
   }
   const int count = last - c + 1;
@@ -370,13 +343,13 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
   return d;
 }
 
-ORVELIND_IDLE_PATH void FrameWriter::park(Draft& d) const {
+void FrameWriter::park(Draft& d) const {
   if (const auto place = moves_.parkingPlace(*d.shown, pen_.blankBytes())) {
     moveTo(d, place->row, place->column);
   }
 }
 
-ORVELIND_IDLE_PATH void FrameWriter::adopt(const Draft& d, Grid& shown) {
+void FrameWriter::adopt(const Draft& d, Grid& shown) {
   at_ = d.at;
   region_ = d.region;
   if (d.shown != &shown) shown = *d.shown;
@@ -411,9 +384,9 @@ std::string FrameWriter::redraw(Grid& shown) {
 
 // With the grid's scrolls done by the terminal, and, where most of the screen changed, on a
 // cleared screen; the shortest of them is kept. A clock second is neither.
-ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
-    OtherWays& ways, Grid& shown, const Grid& next, const std::bitset<screenRows>& changedRows,
-    bool mostRowsChanged, const std::vector<ViewportScroll>& scrolls) const {
+void FrameWriter::tryOtherWays(OtherWays& ways, Grid& shown, const Grid& next,
+                               const std::bitset<screenRows>& changedRows, bool mostRowsChanged,
+                               const std::vector<ViewportScroll>& scrolls) const {
   const auto keep = [&ways](Draft candidate) {
     if (!ways.best || candidate.out.size() < ways.best->out.size()) {
       ways.best = std::move(candidate);
@@ -447,10 +420,10 @@ ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
   }
 }
 
-ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next,
-                                                   const std::bitset<screenRows>& changedRows,
-                                                   const std::vector<ViewportScroll>& scrolls,
-                                                   const ChangedSpans* changedSpans) {
+std::string FrameWriter::update(Grid& shown, const Grid& next,
+                                const std::bitset<screenRows>& changedRows,
+                                const std::vector<ViewportScroll>& scrolls,
+                                const ChangedSpans* changedSpans) {
   if (!fits()) {
     for (int row = 0; row < screenRows; ++row) {
       if (changedRows[row]) shown[row] = next[row];
@@ -460,7 +433,7 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
   // The other ways start from the terminal as it is, so they come first; the plain one, the
   // usual winner (a clock second), then works on `shown` itself.
   OtherWays others;
-  const bool mostRowsChanged = changedCount(changedRows) * 2 > screenRows;
+  const bool mostRowsChanged = static_cast<int>(changedRows.count()) * 2 > screenRows;
   if (!scrolls.empty() || mostRowsChanged) {
     tryOtherWays(others, shown, next, changedRows, mostRowsChanged, scrolls);
   }

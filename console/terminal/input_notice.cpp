@@ -11,8 +11,6 @@
 #include <csignal>
 #include <string>
 
-#include "runtime/idle_path.h"
-
 namespace console {
 namespace {
 
@@ -73,11 +71,11 @@ void InputNotice::unwatch() {
   handlerInstalled_ = false;
 }
 
-ORVELIND_IDLE_PATH bool InputNotice::mayHaveArrived() const {
+bool InputNotice::mayHaveArrived() const {
   return !watching_ || arrived != 0;
 }
 
-ORVELIND_IDLE_PATH void InputNotice::clear() {
+void InputNotice::clear() {
   arrived = 0;
 }
 

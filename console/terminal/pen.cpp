@@ -5,8 +5,6 @@
 
 #include <cstddef>
 
-#include "runtime/idle_path.h"
-
 namespace console {
 namespace {
 
@@ -70,7 +68,7 @@ void PenWriter::setGlyphs(const std::array<std::string, 256>& glyphs) {
   for (std::size_t byte = 0; byte < glyphs.size(); ++byte) blankBytes_[byte] = glyphs[byte] == " ";
 }
 
-ORVELIND_IDLE_PATH Pen PenWriter::penOf(const Cell& cell) const {
+Pen PenWriter::penOf(const Cell& cell) const {
   if (blank(cell)) {
     // A blank shows its background and nothing else.
     int background = -1;
@@ -85,14 +83,14 @@ ORVELIND_IDLE_PATH Pen PenWriter::penOf(const Cell& cell) const {
           foreground.bold && !bold_.empty(), cell.blink && !mark_.empty()};
 }
 
-ORVELIND_IDLE_PATH bool PenWriter::looksSame(const Cell& a, const Cell& b) const {
+bool PenWriter::looksSame(const Cell& a, const Cell& b) const {
   const bool blankA = blank(a);
   if (blankA != blank(b)) return false;
   if (!blankA && a.byte != b.byte) return false;
   return penOf(a) == penOf(b);
 }
 
-ORVELIND_IDLE_PATH void PenWriter::setPen(std::string& out, SentPen& sent, const Pen& pen) const {
+void PenWriter::setPen(std::string& out, SentPen& sent, const Pen& pen) const {
   const bool foregroundHolds = pen.foreground == anyColour || pen.foreground == sent.pen.foreground;
   if (sent.penKnown && foregroundHolds && pen.background == sent.pen.background &&
       pen.bold == sent.pen.bold && pen.blinkOrReverse == sent.pen.blinkOrReverse) {
@@ -102,8 +100,7 @@ ORVELIND_IDLE_PATH void PenWriter::setPen(std::string& out, SentPen& sent, const
 }
 
 // A clock second keeps its pen.
-ORVELIND_OFF_IDLE_PATH void PenWriter::changePen(std::string& out, SentPen& sent,
-                                                 const Pen& pen) const {
+void PenWriter::changePen(std::string& out, SentPen& sent, const Pen& pen) const {
   Pen& at = sent.pen;
   // Attributes are only ever switched off all at once, which may take the colours with them.
   if (!sent.penKnown || (at.bold && !pen.bold) || (at.blinkOrReverse && !pen.blinkOrReverse)) {

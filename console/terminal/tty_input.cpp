@@ -13,8 +13,6 @@
 #include <optional>
 #include <string_view>
 
-#include "runtime/idle_path.h"
-
 namespace console {
 namespace {
 
@@ -36,8 +34,7 @@ void TtyInput::setKeySequences(std::vector<std::pair<std::string, KeyPress>> seq
   decoder_ = KeyDecoder(std::move(sequences));
 }
 
-ORVELIND_IDLE_PATH TtyInput::Woken TtyInput::wait(std::optional<std::int64_t> deadline,
-                                                  int signalPipeFd) {
+TtyInput::Woken TtyInput::wait(std::optional<std::int64_t> deadline, int signalPipeFd) {
   const std::int64_t now = clock_.monotonicMicroseconds();
   std::optional<std::int64_t> remaining;
   // Compared before subtracting: a deadline far in the past must not overflow.
