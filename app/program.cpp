@@ -8,6 +8,7 @@
 #include "features/drink_schedule.h"
 #include "features/drink_showcase.h"
 #include "features/state_scroll.h"
+#include "runtime/idle_path.h"
 
 namespace app {
 
@@ -80,7 +81,7 @@ void Program::armTraps() {
   con.setKeyTrapHandler(console::trapKey::f9, [this] { QuitSequence(); });
 }
 
-void Program::MainLoop() {
+ORVELIND_IDLE_PATH void Program::MainLoop() {
   console::TextConsole& con = console_;
   armTraps();
 
@@ -108,7 +109,7 @@ void Program::MainLoop() {
   }
 }
 
-void Program::showClock() {
+ORVELIND_IDLE_PATH void Program::showClock() {
   console::TextConsole& con = console_;
   con.setCursor(4, 58);
   std::string text = clockPattern_.format(clocks::now(clock_), settings_);

@@ -1,8 +1,10 @@
 #include "clock/local_time_cache.h"
 
+#include "runtime/idle_path.h"
+
 namespace clocks {
 
-LocalDateTime LocalTimeCache::at(std::time_t second) {
+ORVELIND_IDLE_PATH LocalDateTime LocalTimeCache::at(std::time_t second) {
   if (converted_ && second == convertedSecond_) return convertedLocal_;
   const bool later = converted_ && second > convertedSecond_;
   // Compared before adding: a jump of years must not overflow the second of the minute.

@@ -16,13 +16,15 @@
 
 #include <ctime>
 
+#include "runtime/idle_path.h"
+
 namespace clocks {
 
 namespace {
 
 // The C library's clock itself: the C++ clocks' now() is a function of the C++ runtime, elsewhere
 // in the program's text, and an idle second would reach one more page of code for it.
-timespec reading(clockid_t clock) {
+ORVELIND_IDLE_PATH timespec reading(clockid_t clock) {
   timespec now{};
   clock_gettime(clock, &now);
   return now;
@@ -35,7 +37,7 @@ SystemClock::SystemClock()
     : momentPastSecond_(earliestMomentPast +
                         static_cast<std::int64_t>(getpid()) * 7919 % momentsPast) {}
 
-LocalDateTime SystemClock::localNow() {
+ORVELIND_IDLE_PATH LocalDateTime SystemClock::localNow() {
   const timespec now = reading(CLOCK_REALTIME);
   LocalDateTime result = local_.at(now.tv_sec);
   result.hundredths = static_cast<int>(now.tv_nsec / 10'000'000);
@@ -55,7 +57,7 @@ LocalDateTime SystemClock::convert(std::time_t second) {
   return result;
 }
 
-std::int64_t SystemClock::monotonicMicroseconds() {
+ORVELIND_IDLE_PATH std::int64_t SystemClock::monotonicMicroseconds() {
   const timespec now = reading(CLOCK_MONOTONIC);
   return static_cast<std::int64_t>(now.tv_sec) * 1'000'000 + now.tv_nsec / 1000;
 }
@@ -64,7 +66,7 @@ std::int64_t SystemClock::monotonicMicroseconds() {
 
 namespace clocks {
 
-std::int64_t SystemClock::microsecondsToNextSecond() {
+ORVELIND_IDLE_PATH std::int64_t SystemClock::microsecondsToNextSecond() {
   // tv_nsec is 0 to 999,999,999 on either side of 1970.
   const std::int64_t intoSecond = reading(CLOCK_REALTIME).tv_nsec;
   // Rounded up, so a wait of this length never wakes in the old second.

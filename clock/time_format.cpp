@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/fatal_error.h"
+#include "runtime/idle_path.h"
 
 namespace clocks {
 
@@ -137,7 +138,7 @@ std::vector<PatternElement> parsePattern(std::string_view pattern) {
 }
 
 // Never a part of a valid date or time; written as the number is.
-void appendNegative(std::string& text, int value) {
+ORVELIND_OFF_IDLE_PATH void appendNegative(std::string& text, int value) {
   text += std::to_string(value);
 }
 
@@ -228,7 +229,8 @@ TimestampPattern::~TimestampPattern() = default;
 TimestampPattern::TimestampPattern(const TimestampPattern&) = default;
 TimestampPattern& TimestampPattern::operator=(const TimestampPattern&) = default;
 
-std::string TimestampPattern::format(Timestamp t, const RegionalSettings& settings) const {
+ORVELIND_IDLE_PATH std::string TimestampPattern::format(Timestamp t,
+                                                        const RegionalSettings& settings) const {
   const WholeSeconds whole = roundedSeconds(t, "formatTimestamp");
   const std::int64_t minute = std::int64_t{whole.day} * 1440 + whole.second / 60;
   if (!last_.kept || last_.minute != minute || !(last_.settings == settings)) {
@@ -244,8 +246,9 @@ std::string TimestampPattern::format(Timestamp t, const RegionalSettings& settin
 }
 
 // Once a minute on the clock.
-std::string TimestampPattern::writeMinute(Timestamp t, const RegionalSettings& settings,
-                                          std::int64_t minute) const {
+ORVELIND_OFF_IDLE_PATH std::string TimestampPattern::writeMinute(Timestamp t,
+                                                                 const RegionalSettings& settings,
+                                                                 std::int64_t minute) const {
   const DateParts parts = decomposeTimestamp(t);  // t lies in the range: it has been rounded
   std::string text;
   last_.secondsCount = 0;

@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "runtime/fatal_error.h"
+#include "runtime/idle_path.h"
 
 namespace clocks {
 
@@ -49,8 +50,8 @@ CivilDate civilDate(std::int32_t dayNumberValue) {
 
 // The timestamp to the nearest whole second, the exact half going up: its signed day number and
 // the second of that day. Enough for the callers that want no more than these (the new-day check
-// and the drink's schedule, at every pass).
-WholeSeconds roundedSeconds(Timestamp t, const char* where) {
+// and the drink's schedule, at every pass). One copy for all its callers.
+[[gnu::noinline]] ORVELIND_IDLE_PATH WholeSeconds roundedSeconds(Timestamp t, const char* where) {
   const double magnitude = std::fabs(t);
   double wholeDays = std::trunc(magnitude);
   // Scaling the fraction by the seconds of a day in one product keeps a half second exact (337.5 s
@@ -92,7 +93,7 @@ DateParts decompose(Timestamp t, const char* where) {
 
 }  // namespace
 
-std::int32_t dayNumber(int year, int month, int day) {
+ORVELIND_IDLE_PATH std::int32_t dayNumber(int year, int month, int day) {
   const int y = month <= 2 ? year - 1 : year;
   const int era = (y >= 0 ? y : y - 399) / 400;
   const int yearOfEra = y - era * 400;
@@ -114,11 +115,11 @@ int secondOf(Timestamp t) {
   return roundedSeconds(t, "secondOf").second % 60;
 }
 
-std::int32_t dayOf(Timestamp t) {
+ORVELIND_IDLE_PATH std::int32_t dayOf(Timestamp t) {
   return roundedSeconds(t, "dayOf").day;
 }
 
-std::int32_t secondOfDay(Timestamp t) {
+ORVELIND_IDLE_PATH std::int32_t secondOfDay(Timestamp t) {
   return roundedSeconds(t, "secondOfDay").second;
 }
 
@@ -127,7 +128,7 @@ Timestamp timeSerial(std::int16_t hour, std::int16_t minute, std::int16_t second
   return 0.0 + (hour + (minute + second / 60.0) / 60.0) / 24.0;
 }
 
-Timestamp now(WallClock& clock) {
+ORVELIND_IDLE_PATH Timestamp now(WallClock& clock) {
   const LocalDateTime local = clock.localNow();
   if (local.year < firstValidYear || local.year > lastValidYear) {
     throw runtime::FatalError(runtime::illegalFunctionCall, "now");

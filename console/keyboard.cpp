@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/fatal_error.h"
+#include "runtime/idle_path.h"
 
 namespace console {
 
@@ -82,7 +83,7 @@ void Keyboard::keyDown(const KeyPress& press) {
   if (queue_.size() < queueCapacity) queue_.push_back(press);
 }
 
-std::string Keyboard::readKey() {
+ORVELIND_IDLE_PATH std::string Keyboard::readKey() {
   if (queue_.empty()) return {};
   const KeyPress press = queue_.front();
   queue_.pop_front();
@@ -111,7 +112,7 @@ void Keyboard::setKeyTrapHandler(int keyNumber, TrapHandler handler) {
   if (trap.state == TrapState::armed && trap.pending && trap.handler) enqueueForDispatch(keyNumber);
 }
 
-std::optional<Keyboard::Dispatch> Keyboard::takeDispatch() {
+ORVELIND_IDLE_PATH std::optional<Keyboard::Dispatch> Keyboard::takeDispatch() {
   // Asked at every step boundary, and nearly always with nothing to do.
   if (!anyNoted_ && dispatchQueue_.empty()) return std::nullopt;
   anyNoted_ = false;

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "runtime/fatal_error.h"
+#include "runtime/idle_path.h"
 
 namespace console {
 
@@ -54,7 +55,7 @@ void Screen::setColors(int foreground, int background) {
   colors_ = ColorPair{foreground, background};
 }
 
-void Screen::setCursor(int row, int column) {
+ORVELIND_IDLE_PATH void Screen::setCursor(int row, int column) {
   refuseUnless(row >= 1, "setCursor");
   refuseUnless(row <= viewport_.bottom || row == screenRows, "setCursor");
   refuseUnless(row >= viewport_.top, "setCursor");
@@ -71,7 +72,7 @@ void Screen::printText(std::string_view text) {
   for (const char byte : text) writeByte(static_cast<std::uint8_t>(byte));
 }
 
-void Screen::printLine(std::string_view text) {
+ORVELIND_IDLE_PATH void Screen::printLine(std::string_view text) {
   printText(text);
   lineEnd();
 }

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "runtime/idle_path.h"
+
 namespace console {
 
 namespace {
@@ -59,7 +61,7 @@ void TextConsole::setColors(int foreground, int background) {
   checkKeyTraps();
 }
 
-void TextConsole::setCursor(int row, int column) {
+ORVELIND_IDLE_PATH void TextConsole::setCursor(int row, int column) {
   screen_.setCursor(row, column);
   checkKeyTraps();
 }
@@ -69,7 +71,7 @@ void TextConsole::printText(std::string_view text) {
   checkKeyTraps();
 }
 
-void TextConsole::printLine(std::string_view text) {
+ORVELIND_IDLE_PATH void TextConsole::printLine(std::string_view text) {
   screen_.printLine(text);
   checkKeyTraps();
 }
@@ -89,7 +91,7 @@ void TextConsole::resetViewport() {
   checkKeyTraps();
 }
 
-std::string TextConsole::readKey() {
+ORVELIND_IDLE_PATH std::string TextConsole::readKey() {
   collectArrivedInput();
   std::string key = keyboard_.readKey();
   // Nothing to read twice in a row, with no wait between: the program is polling. A read right
@@ -118,7 +120,7 @@ void TextConsole::setKeyTrapHandler(int keyNumber, TrapHandler handler) {
   checkKeyTraps();
 }
 
-void TextConsole::checkKeyTraps() {
+ORVELIND_IDLE_PATH void TextConsole::checkKeyTraps() {
   collectArrivedInput();
   if (keyboard_.breakRequested()) breakProgram();
   if (keyboard_.paused()) {
@@ -174,22 +176,22 @@ int TextConsole::reportFatalError(const runtime::FatalError& error) {
   return 255;
 }
 
-void TextConsole::collectInput(std::optional<std::int64_t> deadline) {
+ORVELIND_IDLE_PATH void TextConsole::collectInput(std::optional<std::int64_t> deadline) {
   for (const KeyPress& press : terminal_.waitForKeys(deadline)) keyboard_.keyDown(press);
 }
 
-void TextConsole::collectArrivedInput() {
+ORVELIND_IDLE_PATH void TextConsole::collectArrivedInput() {
   if (terminal_.inputMayHaveArrived()) collectInput(alreadyPassed);
 }
 
-std::int64_t TextConsole::nextWholeSecond() {
+ORVELIND_IDLE_PATH std::int64_t TextConsole::nextWholeSecond() {
   // The time of day first: the monotonic reading then comes a moment later, so the sum lands on
   // the second or just after it, never before.
   const std::int64_t untilNext = clock_.microsecondsToNextSecond();
   return clock_.monotonicMicroseconds() + untilNext;
 }
 
-void TextConsole::presentFrame() {
+ORVELIND_IDLE_PATH void TextConsole::presentFrame() {
   terminal_.present(screen_);
 }
 

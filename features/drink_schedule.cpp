@@ -1,6 +1,7 @@
 #include "features/drink_schedule.h"
 
 #include "clock/timestamp.h"
+#include "runtime/idle_path.h"
 
 namespace features {
 
@@ -30,7 +31,7 @@ void scheduleNextDrink(context::Context& ctx, std::int16_t minutesAhead,
   scheduleFrom(ctx, clocks::now(ctx.clock), minutesAhead, secondsAhead);
 }
 
-bool drinkIsDue(context::Context& ctx) {
+ORVELIND_IDLE_PATH bool drinkIsDue(context::Context& ctx) {
   const clocks::Timestamp t = clocks::now(ctx.clock);
   const std::int32_t second = clocks::secondOfDay(t);
   const std::int64_t due = ctx.values.drinkDueSecond;

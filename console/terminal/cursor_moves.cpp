@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "runtime/idle_path.h"
+
 namespace console {
 namespace {
 
@@ -121,7 +123,7 @@ std::string CursorMoves::shortestMove(const MoveRequest& request) const {
   return best.value_or(std::string());
 }
 
-const std::string& CursorMoves::move(const MoveRequest& request) const {
+ORVELIND_IDLE_PATH const std::string& CursorMoves::move(const MoveRequest& request) const {
   for (const RememberedMove& kept : remembered_) {
     if (kept.request == request) return kept.move;
   }
@@ -129,14 +131,15 @@ const std::string& CursorMoves::move(const MoveRequest& request) const {
 }
 
 // A clock second finds its moves remembered.
-const std::string& CursorMoves::rememberMove(const MoveRequest& request) const {
+ORVELIND_OFF_IDLE_PATH const std::string& CursorMoves::rememberMove(
+    const MoveRequest& request) const {
   RememberedMove& slot = remembered_[nextRemembered_];
   nextRemembered_ = (nextRemembered_ + 1) % remembered_.size();
   slot = {request, shortestMove(request)};
   return slot.move;
 }
 
-std::optional<CursorMoves::Place> CursorMoves::parkingPlace(
+ORVELIND_IDLE_PATH std::optional<CursorMoves::Place> CursorMoves::parkingPlace(
     const Grid& shown, const std::bitset<256>& blankBytes) const {
   if (cursorHides_) return std::nullopt;
   if (rows_ != screenRows || columns_ != screenColumns) return Place{rows_ - 1, columns_ - 1};

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "console/terminal/size_notice.h"
+#include "runtime/idle_path.h"
 
 namespace console {
 namespace {
@@ -61,7 +62,8 @@ void FrameWriter::setSize(int rowCount, int columnCount) {
   moves_.setSize(rowCount, columnCount);
 }
 
-void FrameWriter::writeCell(Draft& d, int row, int column, const Cell& cell) const {
+ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
+                                               const Cell& cell) const {
   setPen(d, pen_.penOf(cell));
   d.out += glyphs_[cell.byte];
   d.at.row = row;
@@ -70,7 +72,7 @@ void FrameWriter::writeCell(Draft& d, int row, int column, const Cell& cell) con
   d.at.known = d.at.column < columns_;
 }
 
-void FrameWriter::moveTo(Draft& d, int row, int column) const {
+ORVELIND_IDLE_PATH void FrameWriter::moveTo(Draft& d, int row, int column) const {
   Position& at = d.at;
   if (at.known && at.row == row && at.column == column) return;
   // Without msgr a move must not happen with attributes on.
@@ -92,7 +94,8 @@ void FrameWriter::moveTo(Draft& d, int row, int column) const {
 
 // A few cells to the right on the same row: writing them again as they are shown may be shorter
 // than any move. A clock second moves left or writes on, but once a minute it passes a separator.
-bool FrameWriter::rewroteInstead(Draft& d, int row, int column, std::size_t moveSize) const {
+ORVELIND_OFF_IDLE_PATH bool FrameWriter::rewroteInstead(Draft& d, int row, int column,
+                                                        std::size_t moveSize) const {
   Position& at = d.at;
   const int gridRow = row - originRow();
   const int firstGap = at.column - originColumn();
@@ -149,7 +152,8 @@ void FrameWriter::insertLastColumn(Draft& d, int gridRow, int gridColumn, const 
 // The terminal's last column, on a terminal that wraps at once: wrapping after the last column of
 // the screen's last row, or of the region's bottom row, would scroll. True where the cell is done
 // with (put in by inserting, or left alone); the region may have been reset for a plain write.
-bool FrameWriter::lastColumnDone(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
+ORVELIND_OFF_IDLE_PATH bool FrameWriter::lastColumnDone(Draft& d, int gridRow, int gridColumn,
+                                                        const Cell& cell) const {
   const int row = originRow() + gridRow;
   const bool regionBottom = !fullRegion(d.region) && (!d.region.known || row == d.region.bottom);
   if (row != rows_ - 1 && !regionBottom) return false;
@@ -167,7 +171,8 @@ bool FrameWriter::lastColumnDone(Draft& d, int gridRow, int gridColumn, const Ce
   return false;
 }
 
-void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
+ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn,
+                                              const Cell& cell) const {
   const int row = originRow() + gridRow;
   const int column = originColumn() + gridColumn;
   if (wrapsAtOnce() && column == columns_ - 1 && gridColumn > 0 &&
@@ -180,7 +185,8 @@ void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& ce
 }
 
 // Columns from `from` up to `to`; the cells outside them are shown as wanted.
-void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next, int from, int to) const {
+ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next, int from,
+                                             int to) const {
   const auto& want = next[gridRow];
   const auto& shown = (*d.shown)[gridRow];
   // Erased cells take the pen's background where the terminal erases so; without colours every
@@ -199,7 +205,8 @@ void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next, int from, int
 // The run of blanks from column c that look alike, erased where an erase is cheaper than spaces;
 // c is then the run's last column. A clock second writes digits, and blanks only when its text
 // grows shorter.
-bool FrameWriter::erasedRun(Draft& d, int gridRow, const Grid& next, int& c) const {
+ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const Grid& next,
+                                                   int& c) const {
   const auto& want = next[gridRow];
   auto& shown = (*d.shown)[gridRow];
   const bool lineEndIsGridEnd = originColumn() + screenColumns == columns_;
@@ -343,13 +350,13 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
   return d;
 }
 
-void FrameWriter::park(Draft& d) const {
+ORVELIND_IDLE_PATH void FrameWriter::park(Draft& d) const {
   if (const auto place = moves_.parkingPlace(*d.shown, pen_.blankBytes())) {
     moveTo(d, place->row, place->column);
   }
 }
 
-void FrameWriter::adopt(const Draft& d, Grid& shown) {
+ORVELIND_IDLE_PATH void FrameWriter::adopt(const Draft& d, Grid& shown) {
   at_ = d.at;
   region_ = d.region;
   if (d.shown != &shown) shown = *d.shown;
@@ -384,9 +391,9 @@ std::string FrameWriter::redraw(Grid& shown) {
 
 // With the grid's scrolls done by the terminal, and, where most of the screen changed, on a
 // cleared screen; the shortest of them is kept. A clock second is neither.
-void FrameWriter::tryOtherWays(OtherWays& ways, Grid& shown, const Grid& next,
-                               const std::bitset<screenRows>& changedRows, bool mostRowsChanged,
-                               const std::vector<ViewportScroll>& scrolls) const {
+ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
+    OtherWays& ways, Grid& shown, const Grid& next, const std::bitset<screenRows>& changedRows,
+    bool mostRowsChanged, const std::vector<ViewportScroll>& scrolls) const {
   const auto keep = [&ways](Draft candidate) {
     if (!ways.best || candidate.out.size() < ways.best->out.size()) {
       ways.best = std::move(candidate);
@@ -420,10 +427,10 @@ void FrameWriter::tryOtherWays(OtherWays& ways, Grid& shown, const Grid& next,
   }
 }
 
-std::string FrameWriter::update(Grid& shown, const Grid& next,
-                                const std::bitset<screenRows>& changedRows,
-                                const std::vector<ViewportScroll>& scrolls,
-                                const ChangedSpans* changedSpans) {
+ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next,
+                                                   const std::bitset<screenRows>& changedRows,
+                                                   const std::vector<ViewportScroll>& scrolls,
+                                                   const ChangedSpans* changedSpans) {
   if (!fits()) {
     for (int row = 0; row < screenRows; ++row) {
       if (changedRows[row]) shown[row] = next[row];

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <string>
 
+#include "runtime/idle_path.h"
+
 namespace console {
 namespace {
 
@@ -71,11 +73,11 @@ void InputNotice::unwatch() {
   handlerInstalled_ = false;
 }
 
-bool InputNotice::mayHaveArrived() const {
+ORVELIND_IDLE_PATH bool InputNotice::mayHaveArrived() const {
   return !watching_ || arrived != 0;
 }
 
-void InputNotice::clear() {
+ORVELIND_IDLE_PATH void InputNotice::clear() {
   arrived = 0;
 }
 

@@ -17,6 +17,7 @@
 
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "runtime/idle_path.h"
 
 namespace console {
 namespace {
@@ -407,12 +408,12 @@ std::size_t KeyDecoder::heldLimit() const {
   return 1 + longest;  // an Esc before it: Alt with that key
 }
 
-std::optional<std::int64_t> KeyDecoder::escapeDeadline() const {
+ORVELIND_IDLE_PATH std::optional<std::int64_t> KeyDecoder::escapeDeadline() const {
   if (!waiting()) return std::nullopt;
   return heldSince_ + escapeDelayMicroseconds;
 }
 
-std::vector<KeyPress> KeyDecoder::expire(std::int64_t now) {
+ORVELIND_IDLE_PATH std::vector<KeyPress> KeyDecoder::expire(std::int64_t now) {
   if (!waiting() || now - heldSince_ < escapeDelayMicroseconds) return {};
   return decodeHeld(held_, extra_, true);
 }

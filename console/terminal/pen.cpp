@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "runtime/idle_path.h"
+
 namespace console {
 namespace {
 
@@ -68,7 +70,7 @@ void PenWriter::setGlyphs(const std::array<std::string, 256>& glyphs) {
   for (std::size_t byte = 0; byte < glyphs.size(); ++byte) blankBytes_[byte] = glyphs[byte] == " ";
 }
 
-Pen PenWriter::penOf(const Cell& cell) const {
+ORVELIND_IDLE_PATH Pen PenWriter::penOf(const Cell& cell) const {
   if (blank(cell)) {
     // A blank shows its background and nothing else.
     int background = -1;
@@ -83,14 +85,14 @@ Pen PenWriter::penOf(const Cell& cell) const {
           foreground.bold && !bold_.empty(), cell.blink && !mark_.empty()};
 }
 
-bool PenWriter::looksSame(const Cell& a, const Cell& b) const {
+ORVELIND_IDLE_PATH bool PenWriter::looksSame(const Cell& a, const Cell& b) const {
   const bool blankA = blank(a);
   if (blankA != blank(b)) return false;
   if (!blankA && a.byte != b.byte) return false;
   return penOf(a) == penOf(b);
 }
 
-void PenWriter::setPen(std::string& out, SentPen& sent, const Pen& pen) const {
+ORVELIND_IDLE_PATH void PenWriter::setPen(std::string& out, SentPen& sent, const Pen& pen) const {
   const bool foregroundHolds = pen.foreground == anyColour || pen.foreground == sent.pen.foreground;
   if (sent.penKnown && foregroundHolds && pen.background == sent.pen.background &&
       pen.bold == sent.pen.bold && pen.blinkOrReverse == sent.pen.blinkOrReverse) {
@@ -100,7 +102,8 @@ void PenWriter::setPen(std::string& out, SentPen& sent, const Pen& pen) const {
 }
 
 // A clock second keeps its pen.
-void PenWriter::changePen(std::string& out, SentPen& sent, const Pen& pen) const {
+ORVELIND_OFF_IDLE_PATH void PenWriter::changePen(std::string& out, SentPen& sent,
+                                                 const Pen& pen) const {
   Pen& at = sent.pen;
   // Attributes are only ever switched off all at once, which may take the colours with them.
   if (!sent.penKnown || (at.bold && !pen.bold) || (at.blinkOrReverse && !pen.blinkOrReverse)) {

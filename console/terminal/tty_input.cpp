@@ -13,6 +13,8 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/idle_path.h"
+
 namespace console {
 namespace {
 
@@ -34,7 +36,8 @@ void TtyInput::setKeySequences(std::vector<std::pair<std::string, KeyPress>> seq
   decoder_ = KeyDecoder(std::move(sequences));
 }
 
-TtyInput::Woken TtyInput::wait(std::optional<std::int64_t> deadline, int signalPipeFd) {
+ORVELIND_IDLE_PATH TtyInput::Woken TtyInput::wait(std::optional<std::int64_t> deadline,
+                                                  int signalPipeFd) {
   const std::int64_t now = clock_.monotonicMicroseconds();
   std::optional<std::int64_t> remaining;
   // Compared before subtracting: a deadline far in the past must not overflow.

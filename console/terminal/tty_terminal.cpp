@@ -40,6 +40,7 @@
 #include "console/terminal/terminfo.h"
 #include "console/terminal/terminfo_keys.h"
 #include "console/terminal/tty_input.h"
+#include "runtime/idle_path.h"
 
 namespace console {
 namespace {
@@ -59,7 +60,7 @@ TerminalUnavailable undrivableTerminal() {
 
 // All of the bytes, across interruptions and short writes. A terminal that has gone away is
 // noticed by the input side.
-void sendToTerminal(const std::string& bytes) {
+ORVELIND_IDLE_PATH void sendToTerminal(const std::string& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
@@ -259,7 +260,7 @@ void TtyTerminal::restore() {
   signals_.uninstall();
 }
 
-void TtyTerminal::present(Screen& screen) {
+ORVELIND_IDLE_PATH void TtyTerminal::present(Screen& screen) {
   if (restored_) return;
   const std::bitset<screenRows> changed = screen.changedRows();
   // The scrolls the grid made since the last frame go to the writer with this frame only.
@@ -282,7 +283,8 @@ void TtyTerminal::present(Screen& screen) {
   if (!bytes.empty()) sendToTerminal(bytes);
 }
 
-std::vector<KeyPress> TtyTerminal::waitForKeys(std::optional<std::int64_t> deadline) {
+ORVELIND_IDLE_PATH std::vector<KeyPress> TtyTerminal::waitForKeys(
+    std::optional<std::int64_t> deadline) {
   std::vector<KeyPress> keys;
   if (restored_) return keys;
   // Cleared before the look: whatever arrives from here on is noticed again.
@@ -306,7 +308,7 @@ std::vector<KeyPress> TtyTerminal::waitForKeys(std::optional<std::int64_t> deadl
   }
 }
 
-bool TtyTerminal::inputMayHaveArrived() {
+ORVELIND_IDLE_PATH bool TtyTerminal::inputMayHaveArrived() {
   if (restored_) return false;
   if (inputNotice_.mayHaveArrived() || input_.hasUnread()) return true;
   const std::optional<std::int64_t> escape = input_.escapeDeadline();
