@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 
-import { busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage, pageBytes, pagePath,
+import { busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage, pagePath,
          rowsOf, violationsOf, waitForScreen } from './browser.mjs';
 import { answerRow, ended, homeScreen, listScreen, listStopped, quizQuestion } from './screens.mjs';
 
@@ -55,7 +55,6 @@ after(async () => {
     `    a page changing one character a second ${figure(goals.floorBusyPerSecond, 'ms per s', 3)}`,
     `  idle timer wakes                       ${figure(goals.idleWakesPerSecond, 'per s', 2)}` +
         '  (goal 1 per s)',
-    `  file                                   ${figure(goals.fileKilobytes, 'kB')}  (goal < 500 kB)`,
   ].join('\n'));
 });
 
@@ -82,10 +81,8 @@ async function withModifier(page, modifier, key) {
   await page.keyboard.up(modifier);
 }
 
-test('the page is one file under 500 kB that needs no other', () => {
-  const bytes = pageBytes();
-  goals.fileKilobytes = bytes / 1000;
-  assert.ok(bytes < 500_000, `${pagePath} is ${bytes} bytes`);
+// Its size is measured with the phone's figures (perf.test.mjs).
+test('the page is one file that needs no other', () => {
   const html = readFileSync(pagePath, 'utf8');
   // Nothing fetched beside it: no script, style sheet, image or module file by address.
   assert.doesNotMatch(html, /<(script|link|img)[^>]+(src|href)=/i);
