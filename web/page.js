@@ -54,19 +54,21 @@ var orvelindPage = (function () {
   var cells = [];
   // The grid is built here and put on the page with the program's first frame, so the browser
   // lays out and paints it once, already showing that frame.
+  // One row is built cell by cell; the others are its copies.
   var unshownGrid = (function buildGrid() {
     var grid = document.createDocumentFragment();
+    var blankRow = document.createElement('div');
+    blankRow.className = 'row';
+    for (var c = 0; c < columns; ++c) {
+      var cell = document.createElement('span');
+      cell.className = 'f7 b0';
+      cell.textContent = ' ';
+      blankRow.appendChild(cell);
+    }
     for (var r = 0; r < rows; ++r) {
-      var row = document.createElement('div');
-      row.className = 'row';
-      for (var c = 0; c < columns; ++c) {
-        var cell = document.createElement('span');
-        cell.className = 'f7 b0';
-        cell.textContent = ' ';
-        row.appendChild(cell);
-        cells.push(cell);
-      }
+      var row = r === rows - 1 ? blankRow : blankRow.cloneNode(true);
       grid.appendChild(row);
+      for (var i = 0; i < columns; ++i) cells.push(row.children[i]);
     }
     return grid;
   })();
