@@ -52,13 +52,23 @@ var orvelindPage = (function () {
   var screen = document.getElementById('screen');
   var status = document.getElementById('status');
   var cells = [];
+  // What each row shows, kept beside the cells: its characters and which of them blink.
+  var rowText = [];
+  var rowBlink = [];
+  // Each row once more as one line of text, for assistive technology; the cells themselves are
+  // only the picture. A line lies over its row (transparent), so exploring the grid by touch
+  // reads the row under the finger.
+  var lines = [];
   // The grid is built here and put on the page with the program's first frame, so the browser
-  // lays out and paints it once, already showing that frame.
-  // One row is built cell by cell; the others are its copies.
+  // lays out and paints it once, already showing that frame. One row is built cell by cell; the
+  // others are its copies.
   var unshownGrid = (function buildGrid() {
     var grid = document.createDocumentFragment();
+    var text = document.createElement('div');
+    text.className = 'lines';
     var blankRow = document.createElement('div');
     blankRow.className = 'row';
+    blankRow.setAttribute('aria-hidden', 'true');
     for (var c = 0; c < columns; ++c) {
       var cell = document.createElement('span');
       cell.className = 'f7 b0';
@@ -69,9 +79,114 @@ var orvelindPage = (function () {
       var row = r === rows - 1 ? blankRow : blankRow.cloneNode(true);
       grid.appendChild(row);
       for (var i = 0; i < columns; ++i) cells.push(row.children[i]);
+      rowText.push(new Array(columns).fill(' '));
+      rowBlink.push(new Array(columns).fill(false));
+      var line = document.createElement('div');
+      line.className = 'line';
+      text.appendChild(line);
+      lines.push(line);
     }
+    grid.appendChild(text);
     return grid;
   })();
+
+  var rowString = function (r) { return rowText[r].join(''); };
+
+  // A row's line: its text without the trailing blanks, the blinking part (the quiz's answer)
+  // marked, so a listener learns it while it shows, not only a viewer by its blink.
+  function writeLine(r) {
+    var text = rowString(r).replace(/ +$/, '');
+    var line = lines[r];
+    var first = rowBlink[r].indexOf(true);
+    if (first < 0 || first >= text.length) {
+      if (line.textContent !== text || line.firstElementChild) line.textContent = text;
+      return;
+    }
+    var last = Math.min(rowBlink[r].lastIndexOf(true), text.length - 1);
+    var mark = document.createElement('mark');
+    mark.textContent = text.slice(first, last + 1);
+    line.textContent = '';
+    line.append(text.slice(0, first), mark, text.slice(last + 1));
+  }
+
+  // What a listener is told, politely, in the screen's own words: a new drink, each list record,
+  // each question and then its answer, the list's prompts, a break's message. Read from the rows
+  // of each frame, so it is exactly what the grid shows, and costs nothing on a frame that changes
+  // none of those rows (the clock's second, for one, is never said).
+  var said = document.getElementById('said');
+  var keptSayings = 12;
+  function say(text) {
+    var saying = document.createElement('p');
+    saying.textContent = text;
+    said.appendChild(saying);
+    while (said.childElementCount > keptSayings) said.firstElementChild.remove();
+  }
+  // Rows are counted from 1 here, as the program counts them.
+  var trimmed = function (r) { return rowString(r - 1).trim(); };
+  // Columns set apart by a run of blanks are read as items: "Alabama, Montgomery".
+  var asItems = function (text) { return text.split(/ {2,}/).join(', '); };
+  // An option of the quiz, "1 > Alabama" on the grid, is read "1 Alabama".
+  var option = function (r) { return rowString(r - 1).slice(44).trim().replace(/^(\d) > /, '$1 '); };
+  var isOption = function (r) { return /^\d > \S/.test(rowString(r - 1).slice(44)); };
+  var blinks = function (r) { return rowBlink[r - 1].indexOf(true) >= 0; };
+
+  function narrate(changed) {
+    var prompt = trimmed(22);
+    var quiz = prompt.indexOf('Touch The Number For Correct State') >= 0;
+    var list = prompt.indexOf('Stop Scrolling With Either') >= 0;
+    if (changed[22] && (quiz || list || prompt === 'Touch C key to continue')) say(asItems(prompt));
+    if (list) {
+      // The newest record is the lowest changed one: the window scrolls up under it.
+      for (var r = 21; r >= 7; --r) {
+        if (changed[r] && trimmed(r) !== '') {
+          say(asItems(trimmed(r)));
+          break;
+        }
+      }
+    }
+    if (quiz && (changed[8] || changed[9] || changed[10] || changed[11])) {
+      var answer = [9, 10, 11].filter(function (row) { return changed[row] && blinks(row); });
+      if (answer.length === 1) {
+        say('Answer: ' + option(answer[0]));
+      } else if (trimmed(8) !== '' && isOption(9) && isOption(10) && isOption(11) &&
+                 !blinks(9) && !blinks(10) && !blinks(11)) {
+        say(trimmed(8) + ': ' + [9, 10, 11].map(option).join(', '));
+      }
+    }
+    for (var row = 6; row <= 21; ++row) {
+      if (changed[row] && / \(Drink\)$/.test(trimmed(row))) say(trimmed(row));
+    }
+    // A break or a fatal error: its message (the nearest text above) and the prompt under it.
+    for (var at = 2; at <= 25; ++at) {
+      if (!changed[at] || !/^Press any key to return to system/.test(trimmed(at))) continue;
+      var above = trimmed(at - 1) || (at > 2 ? trimmed(at - 2) : '');
+      if (above) say(above);
+      say(trimmed(at));
+    }
+  }
+
+  // The blink: one timer, while anything blinks, that hides the blinking cells' glyphs for the
+  // second half of each period, on the page's clock, so every blinking cell keeps the same phase
+  // and a late timer never shifts the next. Under reduced motion the glyphs stay.
+  var blinking = new Set();
+  var blinkTimer = 0;
+  var steady = window.matchMedia('(prefers-reduced-motion: reduce)');
+  var blinkHidden = function () {
+    return !steady.matches && performance.now() % blinkMilliseconds >= blinkMilliseconds / 2;
+  };
+  function blinkStep() {
+    blinkTimer = 0;
+    var hidden = blinkHidden();
+    blinking.forEach(function (cell) { cell.classList.toggle('blink-off', hidden); });
+    if (blinking.size === 0 || steady.matches) return;
+    var half = blinkMilliseconds / 2;
+    blinkTimer = setTimeout(blinkStep, half - performance.now() % half + 1);
+  }
+  function blinkNow() {
+    if (blinkTimer) clearTimeout(blinkTimer);
+    blinkStep();
+  }
+  steady.addEventListener('change', blinkNow);
 
   var wake = null;       // ends the program's current wait
   var startAgain = null; // ends the wait after the end
@@ -105,8 +220,18 @@ var orvelindPage = (function () {
     }
   }
 
+  var keys = document.getElementById('keys');
+  var keysToggle = document.getElementById('keys-toggle');
+  // Tab and Shift+Tab are the browser's, so the page (and a page that frames it) can be left by
+  // keyboard; a key typed on one of the page's buttons is that button's (Enter and Space press
+  // it). The keys the buttons send are the program's, wherever the focus is.
+  var browsersKey = function (event) {
+    return event.key === 'Tab' ||
+           (event.isTrusted && event.target instanceof Element && event.target.closest('button'));
+  };
+
   window.addEventListener('keydown', function (event) {
-    if (event.isComposing) return;
+    if (event.isComposing || browsersKey(event)) return;
     if (startAgain) {
       // The key that starts the program again is not one of its keys. The modifiers, and keys
       // held with Ctrl, Alt or the system key, stay the browser's (Ctrl+R still reloads).
@@ -123,8 +248,6 @@ var orvelindPage = (function () {
     if (taken & 1) event.preventDefault();
     if (taken & 2) endWait(1);
   });
-  var keys = document.getElementById('keys');
-  var keysToggle = document.getElementById('keys-toggle');
   window.addEventListener('mousedown', function (event) {
     if (keys.contains(event.target) || event.target === keysToggle) return;
     screen.focus();
@@ -135,14 +258,23 @@ var orvelindPage = (function () {
   // above), at the moment the finger or the button goes down; two thumbs on two keys are two
   // presses. Kept from the browser: the focus (so the keyboard goes on working), the text
   // selection, the long press's menu.
-  keys.addEventListener('pointerdown', function (event) {
-    var button = event.target.closest('button');
-    if (!button || event.button !== 0) return;
-    event.preventDefault();
+  // A button pressed without a pointer (Enter or Space on it, or a screen reader's activation)
+  // is pressed on its click.
+  function press(button) {
     window.dispatchEvent(new KeyboardEvent('keydown', {
       key: button.dataset.key, code: button.dataset.code, ctrlKey: 'ctrl' in button.dataset,
       cancelable: true,
     }));
+  }
+  keys.addEventListener('pointerdown', function (event) {
+    var button = event.target.closest('button');
+    if (!button || event.button !== 0) return;
+    event.preventDefault();
+    press(button);
+  });
+  keys.addEventListener('click', function (event) {
+    var button = event.target.closest('button');
+    if (button && event.detail === 0) press(button);
   });
   keys.addEventListener('mousedown', function (event) { event.preventDefault(); });
   keys.addEventListener('contextmenu', function (event) { event.preventDefault(); });
@@ -172,24 +304,42 @@ var orvelindPage = (function () {
         screen.appendChild(unshownGrid);
         unshownGrid = null;
       }
+      var changed = new Array(rows + 1).fill(false);
+      var hidden = blinkHidden();
+      var blinkBefore = blinking.size;
       for (var i = 0; i < count; ++i) {
         var where = words[first + 2 * i];
-        var cell = cells[where & 0xfff];
+        var place = where & 0xfff;
+        var cell = cells[place];
         var blink = (where >> 20) & 1;
+        var glyph = String.fromCodePoint(words[first + 2 * i + 1]);
         cell.className = 'f' + ((where >> 12) & 15) + ' b' + ((where >> 16) & 15) +
-                         (blink ? ' blink' : '');
-        if (blink) {
-          cell.style.animationDelay = -(performance.now() % blinkMilliseconds) + 'ms';
-        } else if (cell.style.animationDelay) {
-          cell.style.animationDelay = '';
-        }
-        cell.textContent = String.fromCodePoint(words[first + 2 * i + 1]);
+                         (blink ? (hidden ? ' blink blink-off' : ' blink') : '');
+        if (blink) blinking.add(cell); else blinking.delete(cell);
+        cell.textContent = glyph;
+        var r = (place / columns) | 0;
+        rowText[r][place % columns] = glyph;
+        rowBlink[r][place % columns] = blink === 1;
+        changed[r + 1] = true;
       }
+      for (var row = 0; row < rows; ++row) {
+        if (changed[row + 1]) writeLine(row);
+      }
+      narrate(changed);
+      if (blinking.size > 0 && blinkBefore === 0) blinkNow();
     },
-    // The wait's end: 0 the deadline, 1 a key-down, 2 the page shown again.
-    wait: function (milliseconds) {
+    // The wait's end: 0 the deadline, 1 a key-down, 2 the page shown again. The deadline is a
+    // time of the page's clock (performance.now), not a length: a timer that fires early is set
+    // again for the rest, and one that fires late takes nothing from the next wait.
+    wait: function (deadline) {
       return new Promise(function (resolve) {
-        var timer = milliseconds >= 0 ? setTimeout(function () { finish(0); }, milliseconds) : 0;
+        var timer = 0;
+        function arm() {
+          timer = setTimeout(function () {
+            if (performance.now() >= deadline) finish(0); else arm();
+          }, Math.max(0, deadline - performance.now()));
+        }
+        if (deadline >= 0) arm();
         function finish(why) {
           clearTimeout(timer);
           wake = null;

@@ -13,8 +13,8 @@ EM_JS(void, pageDraw, (const std::uint32_t* words, int count), {
   orvelindPage.draw(HEAPU32, words >> 2, count);
 });
 
-EM_ASYNC_JS(int, pageWait, (double milliseconds), {
-  return await orvelindPage.wait(milliseconds);
+EM_ASYNC_JS(int, pageWait, (double deadlineMilliseconds), {
+  return await orvelindPage.wait(deadlineMilliseconds);
 });
 
 EM_ASYNC_JS(void, pageEnded, (int status), {
@@ -57,15 +57,15 @@ void PageTerminal::present(Screen& screen) {
 }
 
 std::vector<KeyPress> PageTerminal::waitForKeys(std::optional<std::int64_t> deadline) {
-  // A timer may fire a moment before its time; the wait goes on until the deadline has come.
+  // The page waits for the deadline itself, on the same clock (performance.now, in
+  // milliseconds), so the time the program takes to call it is not added to the wait.
   while (arrived_.empty()) {
-    double milliseconds = -1;  // no limit
+    double deadlineMilliseconds = -1;  // no limit
     if (deadline) {
-      const std::int64_t left = *deadline - clock_.monotonicMicroseconds();
-      if (left <= 0) break;
-      milliseconds = static_cast<double>((left + 999) / 1000);
+      if (*deadline <= clock_.monotonicMicroseconds()) break;
+      deadlineMilliseconds = static_cast<double>(*deadline) / 1000.0;
     }
-    if (pageWait(milliseconds) == pageShownAgain) break;
+    if (pageWait(deadlineMilliseconds) == pageShownAgain) break;
   }
   return std::exchange(arrived_, {});
 }

@@ -57,9 +57,9 @@ export async function launchBrowser() {
 function installProbes() {
   // Before the program's first frame the grid is not on the page yet: no rows, every row blank.
   window.orvelindScreen = {
-    rows: () => [...document.querySelectorAll('#screen > *')].map((row) => row.textContent),
-    row: (r) => document.querySelector('#screen')?.children[r - 1]?.textContent ?? '',
-    cell: (r, c) => document.querySelector('#screen')?.children[r - 1]?.children[c - 1],
+    rows: () => [...document.querySelectorAll('#screen > .row')].map((row) => row.textContent),
+    row: (r) => document.querySelectorAll('#screen > .row')[r - 1]?.textContent ?? '',
+    cell: (r, c) => document.querySelectorAll('#screen > .row')[r - 1]?.children[c - 1],
   };
   const probe = { timerWakes: 0, keyDownAt: null, latencies: [], prevented: [], violations: [] };
   window.orvelindProbe = probe;

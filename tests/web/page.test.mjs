@@ -117,7 +117,7 @@ test('the walk through every screen', async (t) => {
   await t.test('the home screen at once, in its colours, with the keyboard focus', async () => {
     goals.loadMilliseconds = await waitForScreen(page, `(${homeScreen})() && performance.now()`,
                                                  5000);
-    const shape = await page.evaluate(() => [...document.getElementById('screen').children]
+    const shape = await page.evaluate(() => [...document.querySelectorAll('#screen > .row')]
                                                 .map((row) => row.children.length));
     assert.deepEqual(shape, new Array(25).fill(80));
     const rows = await rowsOf(page);
@@ -236,20 +236,25 @@ test('the walk through every screen', async (t) => {
     // A digit ends the next question's wait at once.
     const row = await timedStep(page, key(page, '3'), answerRow, 1000);
     const style = await page.evaluate((r) => {
-      const cells = [...document.getElementById('screen').children[r - 1].children].slice(44);
+      const cells = [...document.querySelectorAll('#screen > .row')[r - 1].children].slice(44);
       const label = getComputedStyle(cells[0]);
       return { label: cells.slice(0, 4).map((cell) => cell.textContent).join(''),
                color: label.color, background: label.backgroundColor,
-               animation: label.animationName, period: label.animationDuration,
+               animation: label.animationName,
                allBlink: cells.filter((cell) => cell.textContent !== ' ')
                               .every((cell) => cell.classList.contains('blink')) };
     }, row);
+    // No animation runs every frame: the page's one blink timer toggles the cells' class.
     assert.deepEqual(style, { label: `${row - 8} > `, color: lightGreen, background: black,
-                              animation: 'orvelind-blink', period: '0.5s', allBlink: true });
-    // It really blinks: the glyph goes and comes back, while the colours stay.
+                              animation: 'none', allBlink: true });
+    // It really blinks: the glyph goes and comes back, while the colours stay; every blinking
+    // cell in the same phase.
     const glyphFill = (wanted) => page.waitForFunction((r, transparent) => {
-      const fill = getComputedStyle(window.orvelindScreen.cell(r, 45)).webkitTextFillColor;
-      return (fill === 'rgba(0, 0, 0, 0)') === transparent;
+      const s = window.orvelindScreen;
+      const fills = [45, 46, 47].map((c) => getComputedStyle(s.cell(r, c)).webkitTextFillColor);
+      const colour = getComputedStyle(s.cell(r, 45)).color;
+      return fills.every((fill) => (fill === 'rgba(0, 0, 0, 0)') === transparent) &&
+             colour === 'rgb(85, 255, 85)';
     }, { polling: 'raf', timeout: 1500 }, row, wanted);
     await glyphFill(true);
     await glyphFill(false);
