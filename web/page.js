@@ -297,8 +297,7 @@ var orvelindPage = (function () {
   document.addEventListener('resume', function () { endWait(2); });
 
   return {
-    // Changed cells, two words each: place and colours (row * 80 + column, foreground << 12,
-    // background << 16, blink << 20), then the glyph's code point.
+    // Changed cells, two words each, as console/web/page_terminal.cpp (pageDraw) lays them out.
     draw: function (words, first, count) {
       if (unshownGrid) {
         screen.appendChild(unshownGrid);

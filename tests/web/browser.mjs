@@ -1,9 +1,9 @@
 // Debian's chromium, headless, on a fresh profile, with the page of the web edition opened from
 // disk; and what a test reads of the page's grid.
 
-import { accessSync, constants, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { delimiter, dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { setTimeout as delay } from 'node:timers/promises';
@@ -15,6 +15,15 @@ export const pagePath = resolve(process.env.ORVELIND_PAGE ??
                                 new URL('../../build-web/orvelind.html', import.meta.url).pathname);
 export const pageUrl = pathToFileURL(pagePath).href;
 export const pageBytes = () => statSync(pagePath).size;
+
+// A setting the page was built with, as its build directory's CMake cache holds it: the
+// project's default or what the build was configured with.
+export function buildSetting(name) {
+  const cache = join(dirname(pagePath), 'CMakeCache.txt');
+  const entry = readFileSync(cache, 'utf8').match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm'));
+  if (!entry) throw new Error(`${cache} holds no ${name}`);
+  return entry[1];
+}
 
 // ORVELIND_CHROMIUM, or the first chromium on PATH.
 export function findChromium() {

@@ -9,8 +9,8 @@ import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 
-import { busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage, pagePath,
-         rowsOf, violationsOf, waitForScreen } from './browser.mjs';
+import { buildSetting, busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage,
+         pagePath, rowsOf, violationsOf, waitForScreen } from './browser.mjs';
 import { answerRow, ended, homeScreen, listScreen, listStopped, quizQuestion } from './screens.mjs';
 
 const palette = ['rgb(0, 0, 0)', 'rgb(0, 0, 170)', 'rgb(0, 170, 0)', 'rgb(0, 170, 170)',
@@ -28,7 +28,8 @@ const lightMagenta = palette[13];
 // second (oneCharacterASecond) is measured for comparison.
 const idleWindowMilliseconds = 5000;
 
-const recipeAddress = 'https://www.allrecipes.com/recipes/77/drinks/';
+// The address shown under every drink, as the page was built.
+const recipeAddress = buildSetting('ORVELIND_RECIPE_SOURCE_ADDRESS');
 
 let session;
 const goals = {};
