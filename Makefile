@@ -105,9 +105,14 @@ format:
 WEB_BUILD ?= build-web
 WEB_PACKAGES = cmake ninja-build emscripten nodejs python3
 WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium firefox-esr $(if $(shell command -v npm),,npm)
+# The project's root builds it when Emscripten configures it; a build directory left by the
+# web edition's former configuration from web/ alone is started afresh.
 web:
 	@sh tools/ensure-packages $(WEB_PACKAGES)
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) $(CMAKE_FLAGS) >/dev/null
+	@if [ -f $(WEB_BUILD)/CMakeCache.txt ] && \
+	  ! grep -qx 'CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)' $(WEB_BUILD)/CMakeCache.txt; then \
+	  rm -rf $(WEB_BUILD); fi
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_FLAGS) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
 web-run: web

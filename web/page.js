@@ -8,12 +8,36 @@
 // reads, the deadline's timer, or the page coming back into view (a hidden tab's timers may have
 // been held back, so the program looks at its clock at once).
 
-// The module's bytes are inside this page: they are decoded and compiled here, instead of the
-// loader fetching the page's own data: address, which the page's policy forbids.
+// The module's bytes are inside this page, compressed (raw deflate) and in base64: the build
+// writes them in place of the word below. They are inflated and compiled as they stream, away
+// from the page's thread, from the moment the script starts, so the compiling goes on while the
+// page builds its grid. The loader never fetches them (the page's policy forbids it).
+var orvelindModule = (function () {
+  'use strict';
+  var text = 'ORVELIND_MODULE_BYTES';
+  if (typeof DecompressionStream !== 'function' || !WebAssembly.compileStreaming) {
+    return Promise.reject(new Error('This browser is too old for the page: it cannot inflate ' +
+                                    'and compile the program.'));
+  }
+  var bytes;
+  if (Uint8Array.fromBase64) {
+    bytes = Uint8Array.fromBase64(text);
+  } else {
+    var binary = atob(text);
+    bytes = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  }
+  var inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+  return WebAssembly.compileStreaming(
+      new Response(inflated, { headers: { 'Content-Type': 'application/wasm' } }));
+})();
 Module['instantiateWasm'] = function (imports, receive) {
-  WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function (result) {
-    receive(result['instance'], result['module']);
-  }, function (reason) {
+  orvelindModule.then(function (module) {
+    return WebAssembly.instantiate(module, imports).then(function (instance) {
+      receive(instance, module);
+    });
+  }).catch(function (reason) {
+    document.getElementById('status').textContent = String(reason && reason.message || reason);
     abort(reason);
   });
   return {};
@@ -36,22 +60,26 @@ var orvelindPage = (function () {
   // only the picture. A line lies over its row (transparent), so exploring the grid by touch
   // reads the row under the finger.
   var lines = [];
-  (function buildGrid() {
+  // The grid is built here and put on the page with the program's first frame, so the browser
+  // lays out and paints it once, already showing that frame. One row is built cell by cell; the
+  // others are its copies.
+  var unshownGrid = (function buildGrid() {
     var grid = document.createDocumentFragment();
     var text = document.createElement('div');
     text.className = 'lines';
+    var blankRow = document.createElement('div');
+    blankRow.className = 'row';
+    blankRow.setAttribute('aria-hidden', 'true');
+    for (var c = 0; c < columns; ++c) {
+      var cell = document.createElement('span');
+      cell.className = 'f7 b0';
+      cell.textContent = ' ';
+      blankRow.appendChild(cell);
+    }
     for (var r = 0; r < rows; ++r) {
-      var row = document.createElement('div');
-      row.className = 'row';
-      row.setAttribute('aria-hidden', 'true');
-      for (var c = 0; c < columns; ++c) {
-        var cell = document.createElement('span');
-        cell.className = 'f7 b0';
-        cell.textContent = ' ';
-        row.appendChild(cell);
-        cells.push(cell);
-      }
+      var row = r === rows - 1 ? blankRow : blankRow.cloneNode(true);
       grid.appendChild(row);
+      for (var i = 0; i < columns; ++i) cells.push(row.children[i]);
       rowText.push(new Array(columns).fill(' '));
       rowBlink.push(new Array(columns).fill(false));
       var line = document.createElement('div');
@@ -60,9 +88,8 @@ var orvelindPage = (function () {
       lines.push(line);
     }
     grid.appendChild(text);
-    screen.appendChild(grid);
+    return grid;
   })();
-  screen.focus();
 
   var rowString = function (r) { return rowText[r].join(''); };
 
@@ -272,6 +299,7 @@ var orvelindPage = (function () {
     keysToggle.setAttribute('aria-expanded', String(shown));
   }
   showKeys(window.matchMedia('(pointer: coarse)').matches);
+  screen.focus();
   keysToggle.addEventListener('mousedown', function (event) { event.preventDefault(); });
   keysToggle.addEventListener('click', function () { showKeys(keys.hidden); });
   // Back in view, or woken from the browser's freeze of a hidden tab: the timers may have been
@@ -282,9 +310,12 @@ var orvelindPage = (function () {
   document.addEventListener('resume', function () { endWait(2); });
 
   return {
-    // Changed cells, two words each: place and colours (row * 80 + column, foreground << 12,
-    // background << 16, blink << 20), then the glyph's code point.
+    // Changed cells, two words each, as console/web/page_terminal.cpp (pageDraw) lays them out.
     draw: function (words, first, count) {
+      if (unshownGrid) {
+        screen.appendChild(unshownGrid);
+        unshownGrid = null;
+      }
       var changed = new Array(rows + 1).fill(false);
       var hidden = blinkHidden();
       var blinkBefore = blinking.size;

@@ -8,6 +8,10 @@
 
 #include <utility>
 
+// The changed cells go to the page as two 32-bit words each, written once here and read by
+// orvelindPage.draw: first the place and colours, bits 0-11 the place (row * 80 + column, from 0),
+// 12-15 the foreground (0-15), 16-19 the background (0-7), 20 the blink; then the glyph's Unicode
+// code point.
 // clang-format off
 EM_JS(void, pageDraw, (const std::uint32_t* words, int count), {
   orvelindPage.draw(HEAPU32, words >> 2, count);
