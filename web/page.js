@@ -120,10 +120,11 @@ var orvelindPage = (function () {
     if (last + 1 < text.length) line.append(text.slice(last + 1));
   }
 
-  // What a listener is told, politely, in the screen's own words: a new drink, each list record,
-  // each question and then its answer, the list's prompts, a break's message. Read from the rows
-  // of each frame, so it is exactly what the grid shows, and costs nothing on a frame that changes
-  // none of those rows (the clock's second, for one, is never said).
+  // What a listener is told, politely, in the screen's own words: the home screen's menu, a new
+  // drink, each list record, each question and then its answer, the list's prompts, a break's
+  // message. Read from the rows of each frame, so it is exactly what the grid shows, and costs
+  // nothing on a frame that changes none of those rows (the clock's second, for one, is never
+  // said).
   var said = document.getElementById('said');
   var keptSayings = 12;
   function say(text) {
@@ -166,8 +167,19 @@ var orvelindPage = (function () {
         say(trimmed(8) + ': ' + [9, 10, 11].map(option).join(', '));
       }
     }
+    var drink = false;
     for (var row = 6; row <= 21; ++row) {
-      if (changed[row] && / \(Drink\)$/.test(trimmed(row))) say(trimmed(row));
+      if (changed[row] && / \(Drink\)$/.test(trimmed(row))) {
+        say(trimmed(row));
+        drink = true;
+      }
+    }
+    // The home screen come back: the keys its menu offers (a drink moving the menu up says only
+    // the drink).
+    if (!drink && !quiz && !list) {
+      [21, 22].forEach(function (at) {
+        if (changed[at] && /F2 > .*F9 > /.test(trimmed(at))) say(asItems(trimmed(at)));
+      });
     }
     // A break or a fatal error: its message (the nearest text above) and the prompt under it.
     for (var at = 2; at <= 25; ++at) {

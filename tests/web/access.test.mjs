@@ -106,6 +106,10 @@ test('the log says a drink, the records, a question and its answer, never the cl
   const { page, errors } = await openPage(session.browser);
   await waitForScreen(page, homeScreen, 5000);
 
+  await t.test('the home screen: its menu', async () => {
+    assert.deepEqual(await sayings(page), ['F2 > Scroll, F4 > Quiz, F9 > Quit']);
+  });
+
   await t.test('the first drink by its name; the clock turning says nothing', async () => {
     const before = await sayings(page);
     // The first drink comes six seconds after the start, with the menu on row 21 under it.
@@ -132,6 +136,7 @@ test('the log says a drink, the records, a question and its answer, never the cl
     assert.equal(said.at(-1), 'Touch C key to continue');
     await page.keyboard.press('c');
     await waitForScreen(page, homeScreen, 2000);
+    assert.equal((await sayings(page)).at(-1), 'F2 > Scroll, F4 > Quiz, F9 > Quit');
   });
 
   await t.test('a question, then its answer, in order', async () => {
