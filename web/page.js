@@ -355,8 +355,10 @@ var orvelindPage = (function () {
       if (blinking.size > 0 && blinkBefore === 0) blinkNow();
     },
     // The wait's end: 0 the deadline, 1 a key-down, 2 the page shown again. The deadline is a
-    // time of the page's clock (performance.now), not a length: a timer that fires early is set
-    // again for the rest, and one that fires late takes nothing from the next wait.
+    // time of the page's clock (performance.now), not a length, so the wait ends by that clock
+    // whenever the timer was set: a timer that fires early is set again for the rest. Whole
+    // milliseconds, rounded up: an engine that drops the fraction would wake a moment early,
+    // and a timer set again from a timer's task may be held back by several milliseconds.
     wait: function (deadline) {
       return new Promise(function (resolve) {
         var timer = 0;
