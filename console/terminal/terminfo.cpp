@@ -11,8 +11,10 @@
 
 #define NCURSES_NOMACROS
 #if __has_include(<ncursesw/term.h>)
+#include <ncursesw/curses.h>  // use_env
 #include <ncursesw/term.h>
 #else
+#include <curses.h>  // use_env
 #include <term.h>
 #endif
 
@@ -52,6 +54,9 @@ std::string withoutPadding(std::string text) {
 }  // namespace
 
 bool Terminfo::load(int fd) {
+  // The description's own lines and cols, not the library's idea of the size: the terminal
+  // asks the device itself, and at each resize.
+  use_env(FALSE);
   int setupError = 0;
   loaded_ = setupterm(nullptr, fd, &setupError) == 0;
   return loaded_;
