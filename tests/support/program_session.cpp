@@ -13,7 +13,10 @@ PtyOptions programOptions() {
 }
 
 GridOrigin gridOrigin(const PtySession& session) {
-  return {(session.rows() - 25) / 2 + 1, (session.columns() - 80) / 2 + 1};
+  const int rows = session.rows();
+  // Fewer rows than the grid's leave off its row 25, then row 1, then row 2.
+  const int row = rows >= 25 ? (rows - 25) / 2 + 1 : rows == 24 ? 1 : rows - 23;
+  return {row, (session.columns() - 80) / 2 + 1};
 }
 
 bool quizQuestionShown(const PtySession& session) {
