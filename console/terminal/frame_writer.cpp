@@ -59,6 +59,33 @@ Cell blankOn(std::uint8_t background) {
 
 }  // namespace
 
+// A row shows nothing where every cell is a blank on black, as every screen's edge rows are.
+int FrameWriter::rowsNeeded(const Grid& grid) const {
+  const auto empty = [&](int row) {
+    for (const Cell& cell : grid[static_cast<std::size_t>(row)]) {
+      if (!blank(cell) || (cell.background & 7) != 0) return false;
+    }
+    return true;
+  };
+  // Left off in this order as the terminal grows shorter: row 25, row 1, row 2.
+  if (!empty(screenRows - 1)) return screenRows;
+  if (!empty(0)) return screenRows - 1;
+  if (!empty(1)) return screenRows - 2;
+  return minimumRows;
+}
+
+bool FrameWriter::fits(const Grid& grid) const {
+  return sizeFits() && (rows_ >= screenRows || rows_ >= rowsNeeded(grid));
+}
+
+// Whether the frame changes a row this terminal leaves off (a scroll marks the rows it moves).
+bool FrameWriter::leftOffChanged(const std::bitset<screenRows>& changedRows) const {
+  for (int row = 0; row < screenRows; ++row) {
+    if (!shows(row) && changedRows[static_cast<std::size_t>(row)]) return true;
+  }
+  return false;
+}
+
 FrameWriter::FrameWriter(TerminalCapabilities capabilities)
     : caps_(std::move(capabilities)), pen_(caps_), moves_(caps_, screenRows, screenColumns) {
   keepErasesInPen(caps_);
@@ -208,7 +235,12 @@ ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridCol
 ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next, int from,
                                              int to) const {
   const auto& want = next[gridRow];
-  const auto& shown = (*d.shown)[gridRow];
+  auto& shown = (*d.shown)[gridRow];
+  // A row the terminal leaves off is blank (else the notice shows): it is only followed.
+  if (!shows(gridRow)) {
+    std::copy(want.begin() + from, want.begin() + to, shown.begin() + from);
+    return;
+  }
   // Erased cells take the pen's background where the terminal erases so; without colours every
   // blank looks the same.
   const bool erases = caps_.depth == ColorDepth::none || caps_.erasesInBackground;
@@ -266,10 +298,16 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const 
 }
 
 // The scroll the grid made, done by the terminal; false where it has no way to scroll those rows.
+// On a terminal that leaves rows off, the band is the part of it the terminal shows: its rows
+// scroll there, and what would come up from a row left off (a blank) is drawn afterwards.
 bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const {
-  const int top = originRow() + scroll.top - 1;
-  const int bottom = originRow() + scroll.bottom - 1;
-  const int count = std::min(scroll.count, scroll.bottom - scroll.top + 1);
+  const int top = std::max(originRow() + scroll.top - 1, 0);
+  const int bottom = std::min(originRow() + scroll.bottom - 1, rows_ - 1);
+  if (top > bottom) return true;
+  // The band in grid rows, from its first row shown up to its last.
+  const int firstRow = top - originRow();
+  const int endRow = bottom - originRow() + 1;
+  const int count = std::min(scroll.count, endRow - firstRow);
   const bool wholeScreen = top == 0 && bottom == rows_ - 1;
   const bool byRegion = !caps_.scrollRegion.empty() && !caps_.scrollForward.empty();
   const bool byLines = (!caps_.deleteLine.empty() || !caps_.deleteLines.empty()) &&
@@ -286,7 +324,7 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
     fill = blankOn(0);
     setEraseBackground(d, fill);
   } else if (caps_.erasesInBackground && columns_ == screenColumns) {
-    fill = blankOn(next[scroll.bottom - 1][screenColumns - 1].background);
+    fill = blankOn(next[endRow - 1][screenColumns - 1].background);
     setEraseBackground(d, fill);
   } else if (caps_.erasesInBackground) {
     d.out += caps_.attributesOff + caps_.coloursOff;
@@ -317,9 +355,9 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
       d.at.known = false;
     }
   }
-  for (int row = scroll.top - 1; row < scroll.bottom; ++row) {
+  for (int row = firstRow; row < endRow; ++row) {
     const int from = row + count;
-    if (from < scroll.bottom) {
+    if (from < endRow) {
       (*d.shown)[row] = (*d.shown)[from];
     } else {
       (*d.shown)[row].fill(fill);
@@ -371,7 +409,7 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
 }
 
 ORVELIND_IDLE_PATH void FrameWriter::park(Draft& d) const {
-  if (const auto place = moves_.parkingPlace(*d.shown, pen_.blankBytes())) {
+  if (const auto place = moves_.parkingPlace(*d.shown, pen_.blankBytes(), originRow())) {
     moveTo(d, place->row, place->column);
   }
 }
@@ -383,11 +421,15 @@ ORVELIND_IDLE_PATH void FrameWriter::adopt(const Draft& d, Grid& shown) {
 }
 
 std::string FrameWriter::redraw(Grid& shown) {
-  if (!fits()) {
+  noticeShown_ = !fits(shown);
+  if (noticeShown_) {
+    // Below the fewest rows or columns the whole grid is asked for; a short terminal whose left
+    // off rows hold something, the rows that would show them.
+    noticeRows_ = sizeFits() ? rowsNeeded(shown) : screenRows;
     std::string out = caps_.attributesOff;
     if (caps_.depth != ColorDepth::none) out += caps_.coloursOff;
     out += clearAll();
-    const std::string notice = sizeNotice(columns_, rows_);
+    const std::string notice = sizeNotice(columns_, rows_, noticeRows_);
     out += notice;
     at_ = {};
     at_.column = static_cast<int>(notice.size());
@@ -451,11 +493,24 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
                                                    const std::bitset<screenRows>& changedRows,
                                                    const std::vector<ViewportScroll>& scrolls,
                                                    const ChangedSpans* changedSpans) {
-  if (!fits()) {
+  const auto follow = [&] {
     for (int row = 0; row < screenRows; ++row) {
       if (changedRows[row]) shown[row] = next[row];
     }
+  };
+  if (!sizeFits()) {
+    follow();
     return {};
+  }
+  // A short terminal: a row it leaves off that comes to hold something brings the notice, and the
+  // notice gives way to the grid (or asks for other rows) once the rows have changed again.
+  if (rows_ < screenRows && (noticeShown_ || leftOffChanged(changedRows))) {
+    const int needed = rowsNeeded(next);
+    if (noticeShown_ || rows_ < needed) {
+      follow();
+      const bool sameNotice = noticeShown_ && rows_ < needed && needed == noticeRows_;
+      return sameNotice ? std::string() : redraw(shown);
+    }
   }
   // The other ways start from the terminal as it is, so they come first; the plain one, the
   // usual winner (a clock second), then works on `shown` itself.

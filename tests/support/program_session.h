@@ -21,6 +21,7 @@ struct GridOrigin {
   int row = 1;
   int column = 1;
 };
+GridOrigin gridOrigin(int rows, int columns);
 GridOrigin gridOrigin(const PtySession& session);
 
 // A quiz question shown whole: a capital on row 8 and the three numbered states under it, "1 > "
