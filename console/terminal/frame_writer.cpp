@@ -57,6 +57,20 @@ Cell blankOn(std::uint8_t background) {
   return Cell{' ', 7, background, false};
 }
 
+// Whether a string holds a full reset of the terminal: ESC c standing alone (at the end, or
+// before another escape), as the reset is; the terminals whose own commands begin with ESC c
+// follow it with more.
+bool resetsTerminal(const std::string& sequence) {
+  for (std::size_t at = sequence.find("\x1b"
+                                      "c");
+       at != std::string::npos; at = sequence.find("\x1b"
+                                                   "c",
+                                                   at + 1)) {
+    if (at + 2 == sequence.size() || sequence[at + 2] == '\x1b') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // A row shows nothing where every cell is a blank on black, as every screen's edge rows are.
@@ -89,6 +103,20 @@ bool FrameWriter::leftOffChanged(const std::bitset<screenRows>& changedRows) con
 FrameWriter::FrameWriter(TerminalCapabilities capabilities)
     : caps_(std::move(capabilities)), pen_(caps_), moves_(caps_, screenRows, screenColumns) {
   keepErasesInPen(caps_);
+  // A reset shows the cursor again and gives up the scroll region (some descriptions clear the
+  // screen so): an erase that resets is not used, and the screen is cleared by moving home and
+  // erasing to the end where the description can; otherwise the cursor is hidden again after it.
+  for (std::string* erase : {&caps_.clearToEndOfLine, &caps_.eraseCharacters, &caps_.clearToEnd}) {
+    if (resetsTerminal(*erase)) erase->clear();
+  }
+  if (resetsTerminal(caps_.clearScreen)) {
+    if (!caps_.clearToEnd.empty()) {
+      caps_.clearScreen.clear();
+    } else {
+      clearResets_ = true;
+      caps_.clearScreen += caps_.hideCursor;
+    }
+  }
   std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) {
     glyphs[byte] = std::string(1, byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?');
@@ -395,6 +423,7 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
   // In the background, home and ed: a terminal's clear may reset the pen as well (\Ec).
   if (!inBackground && !caps_.clearScreen.empty()) {
     d.out += caps_.clearScreen;
+    if (clearResets_) d.region = {0, rows_ - 1, true};
   } else {
     d.out +=
         (caps_.cursorHome.empty() ? withParameters(caps_.cursorAddress, 0, 0) : caps_.cursorHome) +
@@ -429,6 +458,7 @@ std::string FrameWriter::redraw(Grid& shown) {
     std::string out = caps_.attributesOff;
     if (caps_.depth != ColorDepth::none) out += caps_.coloursOff;
     out += clearAll();
+    if (clearResets_) region_ = {0, rows_ - 1, true};
     const std::string notice = sizeNotice(columns_, rows_, noticeRows_);
     out += notice;
     at_ = {};

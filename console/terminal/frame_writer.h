@@ -30,6 +30,10 @@
 //    then row 2; a scroll of the grid is then a scroll of the rows shown. Where a row so left off
 //    holds something (a glyph, or a background other than black), the notice asks for the rows
 //    that would show it, and the grid comes back once that row is blank again.
+//  - Nothing the writer sends resets the terminal behind its back: a clear that is a full reset
+//    (ESC c, which shows the cursor and drops the scroll region) gives way to home and erase to the
+//    end, or where the description has no such erase is followed by its civis; an erase that
+//    resets is not used.
 //  - Where the cursor stands after writing a terminal's last column is not relied on. On a terminal
 //    that wraps at once after its last column, the bottom-right cell is put in by inserting
 //    before it; a cursor that cannot be hidden is parked on a cell that shows nothing.
@@ -161,6 +165,8 @@ class FrameWriter {
   int columns_ = screenColumns;
   Position at_;
   Region region_{0, screenRows - 1, true};
+  // The description's clear is a full reset (then followed by its civis).
+  bool clearResets_ = false;
   // The terminal shows the notice, asking for that many rows, instead of the grid.
   bool noticeShown_ = false;
   int noticeRows_ = screenRows;

@@ -138,7 +138,8 @@ TerminalCapabilities capabilitiesOf(const DescriptionReader& read) {
   caps.lastColumnHolds = flag("xenl");
   caps.movesKeepAttributes = flag("msgr");
   caps.erasesInBackground = flag("bce");
-  caps.cursorHides = !cap("civis").empty();
+  caps.hideCursor = cap("civis");
+  caps.cursorHides = !caps.hideCursor.empty();
   caps.attributesWithoutColour = std::max(number("ncv"), 0);
   // A terminal without a way to set both colours shows none. Direct colour is said by the RGB
   // capability (a flag, or a number of bits) or by a colour count of 2^24.

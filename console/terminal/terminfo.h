@@ -55,6 +55,7 @@ struct TerminalCapabilities {
   bool lastColumnHolds = false;              // xenl: the cursor waits after the last column
   bool movesKeepAttributes = false;          // msgr: moving with attributes on is safe
   bool erasesInBackground = false;           // bce: erased cells take the pen's background
+  std::string hideCursor;                    // civis
   bool cursorHides = false;                  // civis exists
   int attributesWithoutColour = 0;           // ncv: the attributes colour cannot be combined with
   ColorDepth depth = ColorDepth::none;

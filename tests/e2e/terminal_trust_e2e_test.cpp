@@ -219,6 +219,27 @@ TEST(TerminalSizeE2e, ASmallTerminalShowsANoticeInWholeWordsUntilTheGridFits) {
   expectEndedWithTerminalAsFound(session, 0);
 }
 
+// A description whose clear is a full reset (hurd: ESC c), which shows the cursor: the cursor
+// stays hidden in a larger terminal, with the notice, and back at 80x25.
+TEST(TerminalTrustE2e, AClearThatResetsTheTerminalLeavesTheCursorHidden) {
+  PtyOptions options = programOptions();
+  options.rows = 30;
+  options.columns = 100;
+  options.extraEnvironment = {{"TERM", "hurd"}};
+  PtySession session(options);
+  ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
+  EXPECT_FALSE(session.cursorVisible());
+  session.resize(20, 60);
+  ASSERT_TRUE(session.waitUntil([&] { return session.rowText(1).starts_with("Please"); }))
+      << session.screenDump();
+  EXPECT_FALSE(session.cursorVisible());
+  session.resize(25, 80);
+  ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
+  EXPECT_FALSE(session.cursorVisible());
+  session.sendKeys(escKey);
+  expectEndedWithTerminalAsFound(session, 0);
+}
+
 // Random bytes, as a cat walking on the keyboard would type them, but none of the keys whose
 // purpose is to end or break the program or to suspend it: no Ctrl+C (the break), no Ctrl+Z, and
 // no lone Esc (an Esc not followed at once by another byte, or by a second Esc, quits from the
