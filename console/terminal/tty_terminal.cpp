@@ -1,7 +1,8 @@
 // The real terminal: its modes, the frames, the wait for keys and signals. The 80x25 grid sits at
-// row (rows - 25) / 2, column (columns - 80) / 2 of the terminal, counted from 0; a terminal
-// smaller than 80x25 shows one line asking for more room instead, and the grid comes back whole
-// once it is large enough.
+// row (rows - 25) / 2, column (columns - 80) / 2 of the terminal, counted from 0; a terminal of
+// 22-24 rows shows it without its blank edge rows (25, then 1, then 2); a smaller one, or one
+// whose left-off rows hold something, shows one line asking for more room instead, and the grid
+// comes back whole once it fits (FrameWriter decides).
 //
 // Rules:
 //  - The terminal's description comes from Terminfo (the only reader of the terminal database),
