@@ -184,7 +184,8 @@ void TtyTerminal::redrawAll() {
   redrawPending_ = false;
 }
 
-// The terminal's size as the kernel knows it now; the next frame starts from a cleared screen.
+// The terminal's size as the kernel knows it now (see sizeOrElse where it reports none); the next
+// frame starts from a cleared screen.
 void TtyTerminal::adoptTerminalSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = {};
