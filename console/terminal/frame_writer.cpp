@@ -72,14 +72,6 @@ bool FrameWriter::fits(const Grid& grid) const {
   return sizeFits() && (rows_ >= screenRows || rows_ >= rowsNeeded(grid));
 }
 
-// Whether the frame changes a row this terminal leaves off (a scroll marks the rows it moves).
-bool FrameWriter::leftOffChanged(const std::bitset<screenRows>& changedRows) const {
-  for (int row = 0; row < screenRows; ++row) {
-    if (!shows(row) && changedRows[static_cast<std::size_t>(row)]) return true;
-  }
-  return false;
-}
-
 FrameWriter::FrameWriter(TerminalCapabilities capabilities)
     : caps_(std::move(capabilities)), pen_(caps_), moves_(caps_, screenRows, screenColumns) {
   keepErasesInPen(caps_);
@@ -115,6 +107,11 @@ void FrameWriter::setSize(int rowCount, int columnCount) {
   columns_ = columnCount;
   at_.known = false;
   moves_.setSize(rowCount, columnCount);
+  leftOff_.reset();
+  for (int row = 0; row < screenRows; ++row) {
+    const int terminalRow = originRow() + row;
+    if (terminalRow < 0 || terminalRow >= rows_) leftOff_.set(static_cast<std::size_t>(row));
+  }
 }
 
 ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
@@ -514,7 +511,8 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
   }
   // A short terminal: a row it leaves off that comes to hold something brings the notice, and the
   // notice gives way to the grid (or asks for other rows) once the rows have changed again.
-  if (rows_ < screenRows && (noticeShown_ || leftOffChanged(changedRows))) {
+  // (A scroll marks the rows it moves.)
+  if (rows_ < screenRows && (noticeShown_ || (changedRows & leftOff_).any())) {
     const int needed = rowsNeeded(next);
     if (noticeShown_ || rows_ < needed) {
       follow();

@@ -64,7 +64,8 @@ class FrameWriter {
 
   // The terminal's size; the grid sits centred in it, or a notice asks for more room.
   void setSize(int rowCount, int columnCount);
-  // Whether the grid can be shown at this size: every row the terminal leaves off is blank.
+  // Whether the grid can be shown: the terminal has minimumRows and 80 columns at least, and every
+  // row it leaves off is blank.
   bool fits(const Grid& grid) const;
 
   // Clears the terminal and draws `shown` (or the notice) from nothing known; `shown` then holds
@@ -148,13 +149,9 @@ class FrameWriter {
   int originRow() const {
     return rows_ >= screenRows ? (rows_ - screenRows) / 2 : std::min(0, rows_ - (screenRows - 1));
   }
-  bool shows(int gridRow) const {
-    const int row = originRow() + gridRow;
-    return row >= 0 && row < rows_;
-  }
+  bool shows(int gridRow) const { return !leftOff_[static_cast<std::size_t>(gridRow)]; }
   // The fewest rows that show everything the grid holds (a height of minimumRows to 25).
   int rowsNeeded(const Grid& grid) const;
-  bool leftOffChanged(const std::bitset<screenRows>& changedRows) const;
   int originColumn() const { return (columns_ - screenColumns) / 2; }
   void adopt(const Draft& d, Grid& shown);
 
@@ -167,6 +164,8 @@ class FrameWriter {
   Region region_{0, screenRows - 1, true};
   // The description's clear is a full reset (then followed by its civis).
   bool clearResets_ = false;
+  // The grid rows this terminal leaves off, worked out with its size.
+  std::bitset<screenRows> leftOff_;
   // The terminal shows the notice, asking for that many rows, instead of the grid.
   bool noticeShown_ = false;
   int noticeRows_ = screenRows;
