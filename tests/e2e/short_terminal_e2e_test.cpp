@@ -219,6 +219,21 @@ INSTANTIATE_TEST_SUITE_P(Heights, ShortTerminalE2e, testing::Values(24, 23, 22),
                            return "80x" + std::to_string(param.param);
                          });
 
+// From 80x25 to 80x23 and back: the home screen stays whole, its title on row 2, then on row 3.
+TEST(ShortTerminalResizeE2e, From80x25To80x23AndBackTheHomeScreenStaysWhole) {
+  PtySession session(testing_support::programOptions());
+  ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
+  for (const int rows : {23, 25}) {
+    session.resize(rows, 80);
+    ASSERT_TRUE(session.waitUntil([&] {
+      return homeScreenShown(session) &&
+             rowContaining(session, "Orvelind Capitols/States") == (rows == 23 ? 2 : 3);
+    })) << session.screenDump();
+  }
+  session.sendKeys("\x1b");
+  expectEndedWithTerminalAsFound(session, 0);
+}
+
 // Below 22 rows the notice asks for the whole grid; at 22 the grid is back.
 TEST(ShortTerminalNoticeE2e, At80x21TheNoticeAsksForRoomAndAt80x22TheGridIsBack) {
   PtySession session(testing_support::programOptions());
