@@ -1,5 +1,6 @@
 #include "tests/support/pty_screen_text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace testing_support {
@@ -56,6 +57,11 @@ ShownRow shownGridRow(const PtySession& session, int row) {
 
 ::testing::AssertionResult screenShows(const PtySession& session, const ScreenRows& expected) {
   return rowsMatch([&](int row) { return shownRow(session, row); }, session.rows(), expected);
+}
+
+bool showsRows(const PtySession& session, const ScreenRows& expected) {
+  return std::all_of(expected.begin(), expected.end(),
+                     [&](const ShownRow& row) { return rowIs(shownRow(session, row.row), row); });
 }
 
 ::testing::AssertionResult waitForScreen(PtySession& session, const ScreenRows& expected,
