@@ -175,24 +175,27 @@ std::optional<int> clockSecondOfHalfDay(const PtySession& s) {
 }
 
 // The home screen whole: its rows as start-up draws them, a date on row 4 and a clock that reads.
+// The expected rows are made once: a key's figure includes the last look at the screen.
 bool homeScreenComplete(const PtySession& s) {
-  return s.text(4, 3, 1) != " " && clockSecondOfHalfDay(s) &&
-         testing_support::showsRows(s, testing_support::homeScreenRows());
+  static const testing_support::ScreenRows rows = testing_support::homeScreenRows();
+  return s.text(4, 3, 1) != " " && clockSecondOfHalfDay(s) && testing_support::showsRows(s, rows);
 }
 
 bool listShown(const PtySession& s) {
-  return testing_support::showsRows(
-      s, {testing_support::listHeadings(), testing_support::recordRow(7, "Alabama", "Montgomery"),
-          testing_support::stopPrompt()});
+  static const testing_support::ScreenRows rows = {
+      testing_support::listHeadings(), testing_support::recordRow(7, "Alabama", "Montgomery"),
+      testing_support::stopPrompt()};
+  return testing_support::showsRows(s, rows);
 }
 
 bool listStopped(const PtySession& s) {
-  return testing_support::showsRows(s, {testing_support::continuePrompt()});
+  static const testing_support::ScreenRows rows = {testing_support::continuePrompt()};
+  return testing_support::showsRows(s, rows);
 }
 
 bool questionComplete(const PtySession& s) {
-  return testing_support::showsRows(s, {testing_support::quizPrompt()}) &&
-         testing_support::quizQuestionShown(s);
+  static const testing_support::ScreenRows rows = {testing_support::quizPrompt()};
+  return testing_support::showsRows(s, rows) && testing_support::quizQuestionShown(s);
 }
 
 bool answerBlinks(const PtySession& s) {
