@@ -164,9 +164,11 @@ TEST_P(PaletteE2e, EveryPairShowsItsVgaColoursOrTheirHues) {
 }
 
 // Of two PC colours of one hue (blue and light blue; black, the greys and white) the brighter
-// shows brighter, so the two never look the same.
-TEST_P(PaletteE2e, TheBrighterOfOneHueShowsBrighter) {
-  if (depth_ == ColorDepth::eight) GTEST_SKIP() << "bold shows the bright half";
+// shows brighter, so the two never look the same: on the terminals that have the bright colours
+// (with 8, bold shows the bright half, as the test above has it).
+class PaletteBrightnessE2e : public PaletteE2e {};
+
+TEST_P(PaletteBrightnessE2e, TheBrighterOfOneHueShowsBrighter) {
   for (int a = 0; a < 16; ++a) {
     for (int b = 0; b < 16; ++b) {
       const Rgb vgaA = rgbOf(vga[static_cast<std::size_t>(a)]);
@@ -179,17 +181,22 @@ TEST_P(PaletteE2e, TheBrighterOfOneHueShowsBrighter) {
   }
 }
 
+std::string nameOf(const ::testing::TestParamInfo<const char*>& param) {
+  std::string name = param.param;
+  for (char& c : name) {
+    if (c == '-') c = '_';
+  }
+  return name;
+}
+
 // Direct colour, 256 colours, 16, and 8 both in the standard colour order (setaf) and in the
 // PC's own (setf only).
 INSTANTIATE_TEST_SUITE_P(Depths, PaletteE2e,
                          ::testing::Values("xterm-direct", "xterm-256color", "xterm-16color",
                                            "xterm", "qansi"),
-                         [](const ::testing::TestParamInfo<const char*>& param) {
-                           std::string name = param.param;
-                           for (char& c : name) {
-                             if (c == '-') c = '_';
-                           }
-                           return name;
-                         });
+                         nameOf);
+INSTANTIATE_TEST_SUITE_P(Depths, PaletteBrightnessE2e,
+                         ::testing::Values("xterm-direct", "xterm-256color", "xterm-16color"),
+                         nameOf);
 
 }  // namespace
