@@ -47,6 +47,10 @@ deb:
 	sh tools/build-deb
 	sh tools/check-deb
 
+# The package and the web page built in two copies of the tree at different paths: the same bytes.
+reproducible:
+	sh tools/check-reproducible
+
 # A release build of its own, then the program beside tty-clock under pseudo-terminals: one table.
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev tty-clock libfaketime
 bench:
