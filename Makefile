@@ -121,7 +121,7 @@ web:
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
 # Served on this machine alone, on PORT; a port already taken is one line, not a traceback.
-PORT ?= 8000
+PORT = 8000
 web-run: web
 	@sh tools/serve-web $(WEB_BUILD) $(PORT)
 
@@ -143,4 +143,4 @@ packages-test:
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(BUILD)-clang $(BUILD)-tidy \
-	  build-deb $(WEB_BUILD)
+	  $(INSTALL_BUILD) build-deb build-reproducible $(WEB_BUILD)
