@@ -93,8 +93,8 @@ class InstallE2e : public testing::Test {
   }
   CommandResult install() const {
     CommandOptions options;
-    options.argv = {ORVELIND_CMAKE, "--install", ORVELIND_BUILD_DIR, "--prefix", prefix_.string(),
-                    "--strip"};
+    options.argv = {ORVELIND_CMAKE, "--install",      ORVELIND_BUILD_DIR,
+                    "--prefix",     prefix_.string(), "--strip"};
     return runCommand(options, std::chrono::seconds(60));
   }
   fs::path prefix_;
