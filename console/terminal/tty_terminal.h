@@ -24,8 +24,9 @@
 
 namespace console {
 
-// No terminal to run on (standard input or output is not one, or it cannot be set up). The
-// message is one sentence for the user.
+// No terminal to run on (standard input or output is not one, the one on standard input is not
+// the program's controlling terminal, its description cannot drive it, or it cannot be set up).
+// The message is one line for the user, saying what to do.
 class TerminalUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
