@@ -6,7 +6,7 @@ BUILD ?= build
 PREFIX ?= /usr/local
 RUN_PACKAGES = cmake ninja-build g++ make pkg-config libncurses-dev
 # ncurses-term: the terminal descriptions the frame writer is tested over (direct colour and more).
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev groff-base locales bash ncurses-term
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev groff-base locales bash ncurses-term tmux
 # Warnings are errors in CI.
 CMAKE_FLAGS = -G Ninja $(if $(CI),-DORVELIND_WERROR=ON)
 
