@@ -14,6 +14,8 @@ namespace testing_support {
 
 ShownRow shownRow(const PtySession& session, int row);
 ::testing::AssertionResult screenShows(const PtySession& session, const ScreenRows& expected);
+// The same comparison without its message, cheap enough to ask at every pump of a measurement.
+bool showsRows(const PtySession& session, const ScreenRows& expected);
 // Pumps the program's output until the screen shows the rows, or the deadline passes; then the
 // comparison of that moment.
 ::testing::AssertionResult waitForScreen(
@@ -21,7 +23,8 @@ ShownRow shownRow(const PtySession& session, int row);
     std::chrono::milliseconds deadline = PtySession::defaultDeadline);
 
 // The program's grid where the terminal shows it (centred on a larger terminal): its row 1-25,
-// columns 1-80 counted from the grid's origin.
+// columns 1-80 counted from the grid's origin. A row a terminal of 22-24 rows leaves off reads
+// as blank.
 ShownRow shownGridRow(const PtySession& session, int row);
 ::testing::AssertionResult gridShows(const PtySession& session, const ScreenRows& expected);
 
