@@ -334,9 +334,12 @@ var orvelindPage = (function () {
       return new Promise(function (resolve) {
         var timer = 0;
         function arm() {
+          // Whole milliseconds, rounded up: the browser cuts a fraction off, and a timer set
+          // short of the deadline would wake the page a second time for the rest.
+          var left = Math.max(0, Math.ceil(deadline - performance.now()));
           timer = setTimeout(function () {
             if (performance.now() >= deadline) finish(0); else arm();
-          }, Math.max(0, deadline - performance.now()));
+          }, left);
         }
         if (deadline >= 0) arm();
         function finish(why) {
