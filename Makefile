@@ -114,7 +114,7 @@ format:
 # builds of nodejs; Debian's own is a package of its own.
 WEB_BUILD ?= build-web
 WEB_PACKAGES = cmake ninja-build emscripten nodejs python3
-WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium $(if $(shell command -v npm),,npm)
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium firefox-esr $(if $(shell command -v npm),,npm)
 # The project's root builds it when Emscripten configures it; a build directory left by the
 # web edition's former configuration from web/ alone is started afresh.
 web:

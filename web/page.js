@@ -1,6 +1,7 @@
-// The page around the module: the grid of cells the program draws into, the keyboard and the
-// keys for a finger under the grid, the waits the program's waits become, and the note under
-// the grid when the program has ended.
+// The page around the module: the grid of cells the program draws into, its rows again as lines
+// of text for assistive technology and the log of what a listener is told, the blink, the
+// keyboard and the keys for a finger under the grid, the waits the program's waits become, and
+// the note under the grid when the program has ended.
 // The program's side of each of these is console/web/; this is the only script of the page.
 //
 // A wait of the program is a promise that the first of these ends: a key-down the program
@@ -92,27 +93,38 @@ var orvelindPage = (function () {
 
   var rowString = function (r) { return rowText[r].join(''); };
 
-  // A row's line: its text without the trailing blanks, the blinking part (the quiz's answer)
-  // marked, so a listener learns it while it shows, not only a viewer by its blink.
+  // A row's line: its text without the blanks around it (the leading ones become the line's
+  // indent, so it still lies over its row), the blinking part (the quiz's answer) marked, so a
+  // listener learns it while it shows, not only a viewer by its blink.
+  var indents = new Array(rows).fill(0);
   function writeLine(r) {
-    var text = rowString(r).replace(/ +$/, '');
+    var whole = rowString(r);
+    var text = whole.trim();
+    var indent = text === '' ? 0 : whole.indexOf(text[0]);
     var line = lines[r];
-    var first = rowBlink[r].indexOf(true);
+    if (indent !== indents[r]) {
+      indents[r] = indent;
+      line.style.paddingLeft = indent ? 'calc(var(--unit) * ' + 9 * indent + ')' : '';
+    }
+    var first = rowBlink[r].indexOf(true, indent) - indent;
     if (first < 0 || first >= text.length) {
       if (line.textContent !== text || line.firstElementChild) line.textContent = text;
       return;
     }
-    var last = Math.min(rowBlink[r].lastIndexOf(true), text.length - 1);
+    var last = Math.min(rowBlink[r].lastIndexOf(true) - indent, text.length - 1);
     var mark = document.createElement('mark');
     mark.textContent = text.slice(first, last + 1);
     line.textContent = '';
-    line.append(text.slice(0, first), mark, text.slice(last + 1));
+    if (first > 0) line.append(text.slice(0, first));
+    line.append(mark);
+    if (last + 1 < text.length) line.append(text.slice(last + 1));
   }
 
-  // What a listener is told, politely, in the screen's own words: a new drink, each list record,
-  // each question and then its answer, the list's prompts, a break's message. Read from the rows
-  // of each frame, so it is exactly what the grid shows, and costs nothing on a frame that changes
-  // none of those rows (the clock's second, for one, is never said).
+  // What a listener is told, politely, in the screen's own words: the home screen's menu, a new
+  // drink, each list record, each question and then its answer, the list's prompts, a break's
+  // message. Read from the rows of each frame, so it is exactly what the grid shows, and costs
+  // nothing on a frame that changes none of those rows (the clock's second, for one, is never
+  // said).
   var said = document.getElementById('said');
   var keptSayings = 12;
   function say(text) {
@@ -126,7 +138,9 @@ var orvelindPage = (function () {
   // Columns set apart by a run of blanks are read as items: "Alabama, Montgomery".
   var asItems = function (text) { return text.split(/ {2,}/).join(', '); };
   // An option of the quiz, "1 > Alabama" on the grid, is read "1 Alabama".
-  var option = function (r) { return rowString(r - 1).slice(44).trim().replace(/^(\d) > /, '$1 '); };
+  var option = function (r) {
+    return rowString(r - 1).slice(44).trim().replace(/^(\d) > /, '$1 ');
+  };
   var isOption = function (r) { return /^\d > \S/.test(rowString(r - 1).slice(44)); };
   var blinks = function (r) { return rowBlink[r - 1].indexOf(true) >= 0; };
 
@@ -153,8 +167,19 @@ var orvelindPage = (function () {
         say(trimmed(8) + ': ' + [9, 10, 11].map(option).join(', '));
       }
     }
+    var drink = false;
     for (var row = 6; row <= 21; ++row) {
-      if (changed[row] && / \(Drink\)$/.test(trimmed(row))) say(trimmed(row));
+      if (changed[row] && / \(Drink\)$/.test(trimmed(row))) {
+        say(trimmed(row));
+        drink = true;
+      }
+    }
+    // The home screen come back: the keys its menu offers (a drink moving the menu up says only
+    // the drink).
+    if (!drink && !quiz && !list) {
+      [21, 22].forEach(function (at) {
+        if (changed[at] && /F2 > .*F9 > /.test(trimmed(at))) say(asItems(trimmed(at)));
+      });
     }
     // A break or a fatal error: its message (the nearest text above) and the prompt under it.
     for (var at = 2; at <= 25; ++at) {
@@ -311,8 +336,10 @@ var orvelindPage = (function () {
         var place = where & 0xfff;
         var cell = cells[place];
         var blink = (where >> 20) & 1;
-        var glyph = String.fromCodePoint(words[first + 2 * i + 1]);
+        var codePoint = words[first + 2 * i + 1];
+        var glyph = String.fromCodePoint(codePoint);
         cell.className = 'f' + ((where >> 12) & 15) + ' b' + ((where >> 16) & 15) +
+                         (codePoint > 0x7e ? ' beyond-ascii' : '') +
                          (blink ? (hidden ? ' blink blink-off' : ' blink') : '');
         if (blink) blinking.add(cell); else blinking.delete(cell);
         cell.textContent = glyph === ' ' ? '' : glyph;
@@ -328,18 +355,17 @@ var orvelindPage = (function () {
       if (blinking.size > 0 && blinkBefore === 0) blinkNow();
     },
     // The wait's end: 0 the deadline, 1 a key-down, 2 the page shown again. The deadline is a
-    // time of the page's clock (performance.now), not a length: a timer that fires early is set
-    // again for the rest, and one that fires late takes nothing from the next wait.
+    // time of the page's clock (performance.now), not a length, so the wait ends by that clock
+    // whenever the timer was set: a timer that fires early is set again for the rest. Whole
+    // milliseconds, rounded up: an engine that drops the fraction would wake a moment early,
+    // and a timer set again from a timer's task may be held back by several milliseconds.
     wait: function (deadline) {
       return new Promise(function (resolve) {
         var timer = 0;
         function arm() {
-          // Whole milliseconds, rounded up: the browser cuts a fraction off, and a timer set
-          // short of the deadline would wake the page a second time for the rest.
-          var left = Math.max(0, Math.ceil(deadline - performance.now()));
           timer = setTimeout(function () {
             if (performance.now() >= deadline) finish(0); else arm();
-          }, left);
+          }, Math.max(0, Math.ceil(deadline - performance.now())));
         }
         if (deadline >= 0) arm();
         function finish(why) {

@@ -25,11 +25,11 @@ export function buildSetting(name) {
   return entry[1];
 }
 
-// ORVELIND_CHROMIUM, or the first chromium on PATH.
-export function findChromium() {
-  if (process.env.ORVELIND_CHROMIUM) return process.env.ORVELIND_CHROMIUM;
+// The browser named by the variable, or the first of the names on PATH.
+function findBrowser(variable, names) {
+  if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const candidate = join(dir, name);
       try {
         accessSync(candidate, constants.X_OK);
@@ -39,7 +39,27 @@ export function findChromium() {
       }
     }
   }
-  throw new Error('No chromium on PATH; set ORVELIND_CHROMIUM to the browser to use.');
+  throw new Error(`No ${names[0]} on PATH; set ${variable} to the browser to use.`);
+}
+
+// ORVELIND_CHROMIUM, or the first chromium on PATH.
+export const findChromium = () => findBrowser('ORVELIND_CHROMIUM', ['chromium', 'chromium-browser']);
+
+// Debian's firefox-esr (ORVELIND_FIREFOX, or the first on PATH), headless, on a fresh profile,
+// driven over WebDriver BiDi.
+export async function launchFirefox() {
+  const userDataDir = mkdtempSync(join(tmpdir(), 'orvelind-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath: findBrowser('ORVELIND_FIREFOX', ['firefox-esr', 'firefox']),
+    headless: true, userDataDir,
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(userDataDir, { recursive: true, force: true });
+    },
+  };
 }
 
 export async function launchBrowser() {
@@ -86,7 +106,8 @@ function installProbes() {
   }, ...rest);
   window.addEventListener('keydown', () => { probe.keyDownAt = performance.now(); }, true);
   document.addEventListener('readystatechange', () => {
-    if (document.readyState !== 'interactive') return;
+    // Only the page's own document has the grid (not a page that frames it).
+    if (document.readyState !== 'interactive' || !document.getElementById('screen')) return;
     new MutationObserver(() => {
       if (probe.keyDownAt === null) return;
       // The grid changed; the frame after it is the one that shows the change.
