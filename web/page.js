@@ -62,7 +62,8 @@ var orvelindPage = (function () {
   var lines = [];
   // The grid is built here and put on the page with the program's first frame, so the browser
   // lays out and paints it once, already showing that frame. One row is built cell by cell; the
-  // others are its copies.
+  // others are its copies. A blank cell holds no text: it looks the same, and most of the grid
+  // is blank, so the browser has far fewer glyphs to lay out and paint.
   var unshownGrid = (function buildGrid() {
     var grid = document.createDocumentFragment();
     var text = document.createElement('div');
@@ -73,7 +74,6 @@ var orvelindPage = (function () {
     for (var c = 0; c < columns; ++c) {
       var cell = document.createElement('span');
       cell.className = 'f7 b0';
-      cell.textContent = ' ';
       blankRow.appendChild(cell);
     }
     for (var r = 0; r < rows; ++r) {
@@ -342,7 +342,7 @@ var orvelindPage = (function () {
                          (codePoint > 0x7e ? ' beyond-ascii' : '') +
                          (blink ? (hidden ? ' blink blink-off' : ' blink') : '');
         if (blink) blinking.add(cell); else blinking.delete(cell);
-        cell.textContent = glyph;
+        cell.textContent = glyph === ' ' ? '' : glyph;
         var r = (place / columns) | 0;
         rowText[r][place % columns] = glyph;
         rowBlink[r][place % columns] = blink === 1;

@@ -85,9 +85,12 @@ export async function launchBrowser() {
 // grid by the program's rows and columns (counted from 1).
 function installProbes() {
   // Before the program's first frame the grid is not on the page yet: no rows, every row blank.
+  // A blank cell holds no text.
   window.orvelindScreen = {
-    rows: () => [...document.querySelectorAll('#screen > .row')].map((row) => row.textContent),
-    row: (r) => document.querySelectorAll('#screen > .row')[r - 1]?.textContent ?? '',
+    rows: () => [...document.querySelectorAll('#screen > .row')].map(
+        (row) => [...row.children].map((cell) => cell.textContent || ' ').join('')),
+    row: (r) => [...document.querySelectorAll('#screen > .row')[r - 1]?.children ?? []].map(
+        (cell) => cell.textContent || ' ').join(''),
     cell: (r, c) => document.querySelectorAll('#screen > .row')[r - 1]?.children[c - 1],
   };
   const probe = { timerWakes: 0, keyDownAt: null, latencies: [], prevented: [], violations: [] };

@@ -99,11 +99,11 @@ export function quizPrompt() {
 }
 
 // Every row of the page's grid as text and marks (index 0 = row 1), read from its cells: the
-// glyph, the foreground class (f0-f15) and the blink class.
+// glyph (none in a blank cell), the foreground class (f0-f15) and the blink class.
 export async function shownRows(page) {
   const cells = await page.evaluate(() => [...document.querySelectorAll('#screen > .row')].map(
       (row) => [...row.children].map((cell) => [
-        cell.textContent, Number(/(?:^| )f(\d+)(?: |$)/.exec(cell.className)?.[1]),
+        cell.textContent || ' ', Number(/(?:^| )f(\d+)(?: |$)/.exec(cell.className)?.[1]),
         cell.classList.contains('blink')])));
   return cells.map((row, index) => trimmed({
     row: index + 1,

@@ -244,10 +244,10 @@ test('the walk through every screen', async (t) => {
     const style = await page.evaluate((r) => {
       const cells = [...document.querySelectorAll('#screen > .row')[r - 1].children].slice(44);
       const label = getComputedStyle(cells[0]);
-      return { label: cells.slice(0, 4).map((cell) => cell.textContent).join(''),
+      return { label: cells.slice(0, 4).map((cell) => cell.textContent || ' ').join(''),
                color: label.color, background: label.backgroundColor,
                animation: label.animationName,
-               allBlink: cells.filter((cell) => cell.textContent !== ' ')
+               allBlink: cells.filter((cell) => cell.textContent !== '')
                               .every((cell) => cell.classList.contains('blink')) };
     }, row);
     // No animation runs every frame: the page's one blink timer toggles the cells' class.

@@ -26,9 +26,8 @@ function recordRecorder() {
   const times = [];
   const holdUps = [];
   let last = '';
-  const rows = () => [...document.querySelectorAll('#screen > .row')].map((row) => row.textContent);
   new MutationObserver(() => {
-    const shown = rows();
+    const shown = window.orvelindScreen.rows();
     if (!shown[21].includes('Stop Scrolling')) return;
     const newest = shown.slice(6, 21).filter((row) => row.trim() !== '').pop() ?? '';
     if (newest !== last) {
