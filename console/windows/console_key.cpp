@@ -1,0 +1,114 @@
+// The console's virtual keys for the keys without a character, and the scan codes of the keys
+// that have a PC Alt code.
+
+#include "console/windows/console_key.h"
+
+#include <optional>
+
+#include "console/terminal/cp437.h"
+
+namespace console {
+
+namespace {
+
+using namespace consoleKey;
+
+bool isShiftTypeKey(std::uint16_t virtualKey) {
+  return virtualKey == shift || virtualKey == control || virtualKey == menu ||
+         virtualKey == capsLock || virtualKey == numLock || virtualKey == scrollLock ||
+         (virtualKey >= leftShift && virtualKey <= rightMenu);
+}
+
+std::optional<std::uint8_t> extendedScanOfKey(std::uint16_t virtualKey) {
+  switch (virtualKey) {
+    case up: return scan::up;
+    case down: return scan::down;
+    case left: return scan::left;
+    case right: return scan::right;
+    case home: return scan::home;
+    case end: return scan::end;
+    case pageUp: return scan::pageUp;
+    case pageDown: return scan::pageDown;
+    case insert: return scan::insert;
+    case del: return scan::del;
+    default: break;
+  }
+  if (virtualKey >= f1 && virtualKey <= f12) return scan::functionKey(virtualKey - f1 + 1);
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> controlByteOfKey(std::uint16_t virtualKey) {
+  switch (virtualKey) {
+    case escape: return 27;
+    case enter: return 13;
+    case back: return 8;
+    case tab: return 9;
+    default: return std::nullopt;
+  }
+}
+
+// The PC's Alt key code of the key at that place of the keyboard. The letters' Alt codes are
+// their scan codes; the digit row's are their own numbers.
+std::optional<std::uint8_t> altScanOfPosition(std::uint16_t scanCode) {
+  if ((scanCode >= 16 && scanCode <= 25) || (scanCode >= 30 && scanCode <= 38) ||
+      (scanCode >= 44 && scanCode <= 50)) {
+    return static_cast<std::uint8_t>(scanCode);
+  }
+  if (scanCode >= 2 && scanCode <= 13) return static_cast<std::uint8_t>(scanCode - 2 + 120);
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> byteOfCharacter(char16_t character) {
+  // A surrogate is half of a character beyond code page 437's reach; 0 is no character at all.
+  if (character == 0 || (character >= 0xD800 && character <= 0xDFFF)) return std::nullopt;
+  return unicodeToCp437(character);
+}
+
+std::optional<KeyPress> keyPressOf(const ConsoleKeyEvent& event) {
+  const std::uint16_t key = event.virtualKey;
+  const bool ctrl = (event.controlState & (leftCtrlPressed | rightCtrlPressed)) != 0;
+  const bool alt = (event.controlState & (leftAltPressed | rightAltPressed)) != 0;
+  if (key == cancel || (key == pause && ctrl)) return KeyPress{KeyPress::Kind::breakKey};
+  if (key == pause || (key == numLock && ctrl)) return KeyPress{KeyPress::Kind::pauseKey};
+  if (isShiftTypeKey(key)) return KeyPress{KeyPress::Kind::shiftType};
+  if (const auto scanCode = extendedScanOfKey(key)) return KeyPress::extendedKey(*scanCode);
+  if (const auto byte = controlByteOfKey(key)) return KeyPress::ordinaryKey(*byte);
+
+  // Ctrl and Alt together is AltGr: the character it writes counts.
+  const bool altGraph = ctrl && alt;
+  const bool letter = key >= 'A' && key <= 'Z';
+  if (ctrl && !altGraph) {
+    if (key == 'C') return KeyPress{KeyPress::Kind::breakKey};
+    if (key == 'S') return KeyPress{KeyPress::Kind::pauseKey};
+    if (letter) return KeyPress::ordinaryKey(static_cast<std::uint8_t>(key - 'A' + 1));
+    return std::nullopt;
+  }
+  if (alt && !altGraph) {
+    if (const auto scanCode = altScanOfPosition(event.scanCode)) {
+      return KeyPress::extendedKey(*scanCode);
+    }
+    return std::nullopt;
+  }
+  if (const auto byte = byteOfCharacter(event.character)) return KeyPress::ordinaryKey(*byte);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<KeyPress> keyPressesOfConsoleKey(const ConsoleKeyEvent& event) {
+  if (!event.keyDown) {
+    // Alt released after digits typed on the numeric keypad: the character they make.
+    if (event.virtualKey == menu) {
+      if (const auto byte = byteOfCharacter(event.character)) {
+        return {KeyPress::ordinaryKey(*byte)};
+      }
+    }
+    return {};
+  }
+  const auto press = keyPressOf(event);
+  if (!press) return {};
+  // A key held down repeats; the console may fold several repeats into one event.
+  return std::vector<KeyPress>(event.repeatCount == 0 ? 1 : event.repeatCount, *press);
+}
+
+}  // namespace console
