@@ -27,7 +27,16 @@ void tellNoConsole(const char* message) {
     std::fflush(stderr);
     return;
   }
-  MessageBoxA(nullptr, message, "Orvelind Capitols/States", MB_OK | MB_ICONINFORMATION);
+  // The box's library is loaded only here: a program that runs in a console starts without it.
+  HMODULE user = LoadLibraryW(L"user32.dll");
+  if (user == nullptr) return;
+  using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
+  const auto messageBox =
+      reinterpret_cast<MessageBoxFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(user, "MessageBoxA")));
+  if (messageBox != nullptr) {
+    messageBox(nullptr, message, "Orvelind Capitols/States", MB_OK | MB_ICONINFORMATION);
+  }
 }
 
 }  // namespace
