@@ -13,7 +13,7 @@ FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
 .PHONY: run test build packages-run packages-test install deb bench sanitize fuzz clang tidy \
-  format format-check clean web web-run web-test
+  format format-check clean web web-run web-test windows windows-test
 
 run: packages-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
@@ -123,6 +123,24 @@ web-test: web
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
 	cd tests/web && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test --test-concurrency=1
 
+# The Windows console edition (an extension): one static build-windows/orvelind.exe, cross-compiled
+# by mingw-w64 (its windres makes the icon and version resource). Its tests run under wine, in a
+# prefix of the build folder's own; the console end-to-end tests in a tmux terminal of their own.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PACKAGES = cmake ninja-build g++-mingw-w64-x86-64
+WINDOWS_TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest wine64 tmux
+WINDOWS_CMAKE_FLAGS = $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake)
+windows:
+	@sh tools/ensure-packages $(WINDOWS_PACKAGES)
+	cmake -S windows -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) >/dev/null
+	cmake --build $(WINDOWS_BUILD) --target orvelind
+
+windows-test:
+	@sh tools/ensure-packages $(WINDOWS_TEST_PACKAGES)
+	cmake -S windows -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
+	cmake --build $(WINDOWS_BUILD)
+	sh tests/windows/run $(WINDOWS_BUILD)
+
 packages-run:
 	@sh tools/ensure-packages $(RUN_PACKAGES)
 
@@ -131,4 +149,4 @@ packages-test:
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(BUILD)-clang $(BUILD)-tidy \
-	  build-deb $(WEB_BUILD)
+	  build-deb $(WEB_BUILD) $(WINDOWS_BUILD)
