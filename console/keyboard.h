@@ -30,9 +30,6 @@ inline constexpr int f4 = 4;
 inline constexpr int f9 = 9;
 }  // namespace trapKey
 
-// The character code of Esc, as readKey gives it.
-inline constexpr char escapeCode = 27;
-
 // The key number of the trappable key that a scan code stands for (F1-F10 1-10, Up 11, Left 12,
 // Right 13, Down 14, F11 30, F12 31), or 0 when the key has no trap.
 int trapNumberOfScanCode(std::uint8_t scanCode);

@@ -1,7 +1,5 @@
-// The frame writer. Every cursor move is chosen by trying the terminal's ways of getting there and
-// keeping the shortest; the parameterised ones are expanded by the terminal database's own
-// formatter (console/terminal/terminfo), which needs no terminal. Each way of making a whole
-// frame is written into a Draft of its own, and the shortest Draft is the frame.
+// The frame writer. Each way of making a whole frame is written into a Draft of its own, and the
+// shortest Draft is the frame.
 //
 // The grid the terminal shows may hold one cell the program never makes: a blank on background
 // `defaultBackground`, the terminal's own background, where a clear in normal colours or a
@@ -24,56 +22,16 @@ namespace {
 
 // Beyond this many cells, writing the cells between two changes again never beats a move.
 constexpr int longestRewrite = 8;
-// Beyond this many, one-step moves never beat the terminal's n-step ones.
-constexpr int longestRepeat = 16;
 
-// Pen colours that are no colour number: not known, any (a blank's foreground), the terminal's own.
-constexpr int unknownColour = -2;
-constexpr int anyColour = -3;
-constexpr int defaultColour = -4;
-constexpr std::uint8_t defaultBackground = 255;
-
-std::string repeated(const std::string& step, int times) {
-  if (step.empty() || times > longestRepeat) return {};
-  std::string out;
-  for (int i = 0; i < times; ++i) out += step;
-  return out;
-}
-
-// Keeps the shorter of the two; an empty candidate means "no such way".
-void keepShorter(std::optional<std::string>& best, std::string candidate) {
-  if (candidate.empty()) return;
-  if (!best || candidate.size() < best->size()) best = std::move(candidate);
-}
-
-// The steps of `by` or `step` that move n cells one way, whichever is shorter.
-std::optional<std::string> steps(const std::string& step, const std::string& by, int n) {
+// A step that must happen n times, however many (a scroll's line feeds, deleted or inserted
+// lines): the one-row step n times or the n-row one, whichever is shorter.
+std::string countedSteps(const std::string& one, const std::string& many, int times) {
   std::optional<std::string> best;
-  keepShorter(best, repeated(step, n));
-  if (!best || best->size() > 3) keepShorter(best, withParameters(by, n));
-  return best;
-}
-
-// A step that must happen n times, however many: a scroll's line feeds, deleted or inserted lines.
-std::string everyTime(const std::string& step, int times) {
-  std::string out;
-  for (int i = 0; i < times; ++i) out += step;
-  return out;
-}
-
-// Whether a sequence sets the pen itself (an SGR, as some descriptions put before their erase):
-// what it erases then takes the terminal's own colours, whatever the pen was.
-bool setsPen(const std::string& sequence) {
-  for (std::size_t at = sequence.find("\x1b["); at != std::string::npos;
-       at = sequence.find("\x1b[", at + 1)) {
-    std::size_t end = at + 2;
-    while (end < sequence.size() &&
-           ((sequence[end] >= '0' && sequence[end] <= '9') || sequence[end] == ';')) {
-      ++end;
-    }
-    if (end < sequence.size() && sequence[end] == 'm') return true;
-  }
-  return false;
+  std::string each;
+  for (int i = 0; i < times; ++i) each += one;
+  keepShorter(best, std::move(each));
+  keepShorter(best, withParameters(many, times));
+  return best.value_or(std::string());
 }
 
 // A cell's four bytes as one word: the row scan of a clock second compares eighty cells, nearly
@@ -101,37 +59,19 @@ Cell blankOn(std::uint8_t background) {
 
 }  // namespace
 
-FrameWriter::FrameWriter(TerminalCapabilities capabilities) : caps_(std::move(capabilities)) {
-  // An erase that resets the pen leaves the terminal's own colours: where there are colours it is
-  // of no use for the grid's, and a scroll with one paints its new rows.
-  if (caps_.depth != ColorDepth::none) {
-    for (std::string* erase : {&caps_.clearToEndOfLine, &caps_.eraseCharacters}) {
-      if (setsPen(*erase)) erase->clear();
-    }
-    for (const std::string* fills :
-         {&caps_.clearToEnd, &caps_.scrollForward, &caps_.scrollForwardBy, &caps_.deleteLine,
-          &caps_.deleteLines, &caps_.insertLine, &caps_.insertLines}) {
-      if (setsPen(*fills)) caps_.erasesInBackground = false;
-    }
-  }
+FrameWriter::FrameWriter(TerminalCapabilities capabilities)
+    : caps_(std::move(capabilities)), pen_(caps_), moves_(caps_, screenRows, screenColumns) {
+  keepErasesInPen(caps_);
   std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) {
     glyphs[byte] = std::string(1, byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?');
   }
   setGlyphs(glyphs);
-  for (int colour = 0; colour < 16; ++colour) {
-    foregrounds_[colour] = terminalColorsOf(caps_.depth, colour, 0, caps_.order);
-  }
-  for (int colour = 0; colour < 8; ++colour) {
-    backgrounds_[colour] = terminalColorsOf(caps_.depth, 0, colour, caps_.order).background;
-  }
 }
 
 void FrameWriter::setGlyphs(const std::array<std::string, 256>& glyphs) {
   glyphs_ = glyphs;
-  for (std::size_t byte = 0; byte < glyphs_.size(); ++byte) {
-    blankBytes_[byte] = glyphs_[byte] == " ";
-  }
+  pen_.setGlyphs(glyphs);
 }
 
 void FrameWriter::setSize(int rowCount, int columnCount) {
@@ -139,91 +79,12 @@ void FrameWriter::setSize(int rowCount, int columnCount) {
   rows_ = rowCount;
   columns_ = columnCount;
   at_.known = false;
-  // A move's choice depends on the size (the whole-screen region): none chosen before still holds.
-  moves_ = {};
-}
-
-bool FrameWriter::blank(const Cell& cell) const {
-  return blankBytes_[cell.byte];
-}
-
-const std::string& FrameWriter::markSequence() const {
-  // Attributes the terminal cannot show together with colour are as good as missing.
-  const int refused = caps_.depth == ColorDepth::none ? 0 : caps_.attributesWithoutColour;
-  if (!caps_.blink.empty() && (refused & ncvBlink) == 0) return caps_.blink;
-  if (!caps_.reverse.empty() && (refused & ncvReverse) == 0) return caps_.reverse;
-  static const std::string none;
-  return none;
-}
-
-ORVELIND_IDLE_PATH FrameWriter::Pen FrameWriter::penOf(const Cell& cell) const {
-  if (blank(cell)) {
-    // A blank shows its background and nothing else.
-    int background = -1;
-    if (caps_.depth != ColorDepth::none) {
-      background =
-          cell.background == defaultBackground ? defaultColour : backgrounds_[cell.background & 7];
-    }
-    return {anyColour, background, false, false};
-  }
-  const TerminalColors& foreground = foregrounds_[cell.foreground & 15];
-  const int refused = caps_.depth == ColorDepth::none ? 0 : caps_.attributesWithoutColour;
-  const bool canBold = !caps_.bold.empty() && (refused & ncvBold) == 0;
-  return {foreground.foreground, backgrounds_[cell.background & 7], foreground.bold && canBold,
-          cell.blink && !markSequence().empty()};
-}
-
-ORVELIND_IDLE_PATH bool FrameWriter::looksSame(const Cell& a, const Cell& b) const {
-  const bool blankA = blank(a);
-  if (blankA != blank(b)) return false;
-  if (!blankA && a.byte != b.byte) return false;
-  return penOf(a) == penOf(b);
-}
-
-ORVELIND_IDLE_PATH void FrameWriter::setPen(Draft& d, const Pen& pen) const {
-  const Position& at = d.at;
-  const bool foregroundHolds = pen.foreground == anyColour || pen.foreground == at.pen.foreground;
-  if (at.penKnown && foregroundHolds && pen.background == at.pen.background &&
-      pen.bold == at.pen.bold && pen.marked == at.pen.marked) {
-    return;
-  }
-  changePen(d, pen);
-}
-
-// A clock second keeps its pen.
-ORVELIND_OFF_IDLE_PATH void FrameWriter::changePen(Draft& d, const Pen& pen) const {
-  Position& at = d.at;
-  // Attributes are only ever switched off all at once, which may take the colours with them.
-  if (!at.penKnown || (at.pen.bold && !pen.bold) || (at.pen.marked && !pen.marked)) {
-    d.out += caps_.attributesOff;
-    at.pen = {unknownColour, unknownColour, false, false};
-    at.penKnown = true;
-  }
-  if (pen.bold && !at.pen.bold) d.out += caps_.bold;
-  if (pen.marked && !at.pen.marked) d.out += markSequence();
-  if (pen.foreground >= 0 && pen.foreground != at.pen.foreground) {
-    d.out += withParameters(caps_.setForeground, pen.foreground);
-    at.pen.foreground = pen.foreground;
-  }
-  if (pen.background >= 0 && pen.background != at.pen.background) {
-    d.out += withParameters(caps_.setBackground, pen.background);
-  }
-  at.pen.background = pen.background;
-  at.pen.bold = pen.bold;
-  at.pen.marked = pen.marked;
-}
-
-void FrameWriter::setEraseBackground(Draft& d, const Cell& blankCell) const {
-  // An erase fills with the background alone: bold may stay on, blink and reverse may not.
-  const Pen pen = penOf(blankCell);
-  const Position& at = d.at;
-  if (at.penKnown && at.pen.background == pen.background && !at.pen.marked) return;
-  setPen(d, pen);
+  moves_.setSize(rowCount, columnCount);
 }
 
 ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
                                                const Cell& cell) const {
-  setPen(d, penOf(cell));
+  setPen(d, pen_.penOf(cell));
   d.out += glyphs_[cell.byte];
   d.at.row = row;
   d.at.column = column + 1;
@@ -231,96 +92,16 @@ ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
   d.at.known = d.at.column < columns_;
 }
 
-std::string FrameWriter::horizontalMove(int from, int to) const {
-  if (from == to) return {};
-  std::optional<std::string> best;
-  if (to < from) {
-    if (auto left = steps(caps_.left, caps_.leftBy, from - to)) keepShorter(best, *left);
-  } else if (auto right = steps(caps_.right, caps_.rightBy, to - from)) {
-    keepShorter(best, *right);
-  }
-  // From the row's start, only where that can be shorter than what is known already.
-  if (!caps_.carriageReturn.empty() &&
-      (!best || best->size() > caps_.carriageReturn.size() + (to == 0 ? 0 : 1))) {
-    if (to == 0) {
-      keepShorter(best, caps_.carriageReturn);
-    } else if (auto right = steps(caps_.right, caps_.rightBy, to)) {
-      keepShorter(best, caps_.carriageReturn + *right);
-    }
-  }
-  if (!best || best->size() > 3) keepShorter(best, withParameters(caps_.columnAddress, to));
-  return best.value_or(std::string());
-}
-
-std::string FrameWriter::verticalMove(int from, int to) const {
-  if (from == to) return {};
-  std::optional<std::string> best = to < from ? steps(caps_.up, caps_.upBy, from - to)
-                                              : steps(caps_.down, caps_.downBy, to - from);
-  if (!best || best->size() > 3) keepShorter(best, withParameters(caps_.rowAddress, to));
-  return best.value_or(std::string());
-}
-
-bool FrameWriter::verticalStepsAllowed(const Region& region, int from, int to) const {
-  // Steps up and down stop at the region's edges, and a line feed at its bottom scrolls it.
-  if (fullRegion(region)) return true;
-  if (!region.known) return false;
-  const auto inside = [&](int row) { return row >= region.top && row <= region.bottom; };
-  return inside(from) && inside(to);
-}
-
-std::string FrameWriter::shortestMove(const Draft& d, int row, int column) const {
-  const Position& at = d.at;
-  std::optional<std::string> best;
-  if (at.known) {
-    const std::string horizontal = horizontalMove(at.column, column);
-    if (at.row == row) {
-      keepShorter(best, horizontal);
-    } else {
-      std::string vertical;
-      if (verticalStepsAllowed(d.region, at.row, row)) {
-        vertical = verticalMove(at.row, row);
-      } else {
-        vertical = withParameters(caps_.rowAddress, row);
-      }
-      if (!vertical.empty() && (!horizontal.empty() || at.column == column)) {
-        keepShorter(best, vertical + horizontal);
-      }
-    }
-  }
-  if (row == 0 && column == 0) keepShorter(best, caps_.cursorHome);
-  if (!best || best->size() > 3)
-    keepShorter(best, withParameters(caps_.cursorAddress, row, column));
-  return best.value_or(std::string());
-}
-
-ORVELIND_IDLE_PATH const std::string& FrameWriter::rememberedMove(const Draft& d, int row,
-                                                                  int column) const {
-  const MoveKey key{d.at.row, d.at.column, d.at.known, d.region, row, column};
-  for (const RememberedMove& kept : moves_) {
-    if (kept.key == key) return kept.move;
-  }
-  return rememberMove(d, key);
-}
-
-// A clock second finds its moves remembered.
-ORVELIND_OFF_IDLE_PATH const std::string& FrameWriter::rememberMove(const Draft& d,
-                                                                    const MoveKey& key) const {
-  RememberedMove& slot = moves_[nextMove_];
-  nextMove_ = (nextMove_ + 1) % moves_.size();
-  slot = {key, shortestMove(d, key.row, key.column)};
-  return slot.move;
-}
-
 ORVELIND_IDLE_PATH void FrameWriter::moveTo(Draft& d, int row, int column) const {
   Position& at = d.at;
   if (at.known && at.row == row && at.column == column) return;
   // Without msgr a move must not happen with attributes on.
-  if (!caps_.movesKeepAttributes && at.penKnown && (at.pen.bold || at.pen.marked)) {
+  if (!caps_.movesKeepAttributes && at.penKnown && (at.pen.bold || at.pen.blinkOrReverse)) {
     d.out += caps_.attributesOff;
     at.pen = {unknownColour, unknownColour, false, false};
   }
   // A reference into the memo, which nothing below changes.
-  const std::string& move = rememberedMove(d, row, column);
+  const std::string& move = moves_.move({at.row, at.column, at.known, d.region, row, column});
   if (at.known && at.row == row && column > at.column && column - at.column <= longestRewrite &&
       rewroteInstead(d, row, column, move.size())) {
     return;
@@ -357,19 +138,15 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::rewroteInstead(Draft& d, int row, int c
 
 void FrameWriter::resetRegion(Draft& d) const {
   if (caps_.scrollRegion.empty()) return;
-  d.out += withParameters(caps_.scrollRegion, 0, rows_ - 1);
+  d.out += regionReset();
   d.region = {0, rows_ - 1, true};
   // Setting the region homes the cursor on some terminals and not on others.
   d.at.known = false;
 }
 
-std::string FrameWriter::regionReset() const {
-  return withParameters(caps_.scrollRegion, 0, rows_ - 1);
-}
-
-bool FrameWriter::canInsert() const {
-  return !caps_.insertCharacter.empty() ||
-         (!caps_.enterInsert.empty() && !caps_.exitInsert.empty());
+std::string FrameWriter::clearAll() const {
+  return caps_.clearScreen.empty() ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
+                                   : caps_.clearScreen;
 }
 
 // The last cell of a row where writing it would scroll (a terminal that wraps at once after its
@@ -387,14 +164,9 @@ void FrameWriter::insertLastColumn(Draft& d, int gridRow, int gridColumn, const 
       !caps_.insertCharacter.empty() &&
       (caps_.enterInsert.empty() || caps_.exitInsert.empty() ||
        caps_.insertCharacter.size() <= caps_.enterInsert.size() + caps_.exitInsert.size());
-  if (byCharacter) {
-    d.out += caps_.insertCharacter;
-    writeCell(d, row, column - 1, before);
-  } else {
-    d.out += caps_.enterInsert;
-    writeCell(d, row, column - 1, before);
-    d.out += caps_.exitInsert;
-  }
+  d.out += byCharacter ? caps_.insertCharacter : caps_.enterInsert;
+  writeCell(d, row, column - 1, before);
+  if (!byCharacter) d.out += caps_.exitInsert;
 }
 
 // The terminal's last column, on a terminal that wraps at once: wrapping after the last column of
@@ -477,7 +249,9 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const 
   const std::string cells = withParameters(caps_.eraseCharacters, count);
   std::optional<std::size_t> byCount;
   if (!cells.empty()) {
-    byCount = cells.size() + (last + 1 < screenColumns ? horizontalMove(c, last + 1).size() : 0);
+    const std::size_t moveOn =
+        last + 1 < screenColumns ? moves_.horizontalMove(c, last + 1).size() : 0;
+    byCount = cells.size() + moveOn;
   }
   const bool lineEndBest = toLineEnd && *toLineEnd < spaces && (!byCount || *toLineEnd <= *byCount);
   const bool countBest = !lineEndBest && byCount && *byCount < spaces;
@@ -529,26 +303,17 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
       d.at.known = false;
     }
     moveTo(d, bottom, d.at.known ? column : 0);
-    std::optional<std::string> feeds;
-    keepShorter(feeds, everyTime(caps_.scrollForward, count));
-    keepShorter(feeds, withParameters(caps_.scrollForwardBy, count));
-    d.out += feeds.value_or(std::string());
+    d.out += countedSteps(caps_.scrollForward, caps_.scrollForwardBy, count);
   } else {
     // Without a region: the band's top rows deleted, the same number of blank ones inserted below
     // it, so the rows under the band stay where they are.
     if (!fullRegion(d.region)) resetRegion(d);
-    std::optional<std::string> deletes;
-    keepShorter(deletes, everyTime(caps_.deleteLine, count));
-    keepShorter(deletes, withParameters(caps_.deleteLines, count));
     moveTo(d, top, 0);
-    d.out += deletes.value_or(std::string());
+    d.out += countedSteps(caps_.deleteLine, caps_.deleteLines, count);
     d.at.known = false;
     if (bottom < rows_ - 1) {
-      std::optional<std::string> inserts;
-      keepShorter(inserts, everyTime(caps_.insertLine, count));
-      keepShorter(inserts, withParameters(caps_.insertLines, count));
       moveTo(d, bottom - count + 1, 0);
-      d.out += inserts.value_or(std::string());
+      d.out += countedSteps(caps_.insertLine, caps_.insertLines, count);
       d.at.known = false;
     }
   }
@@ -571,16 +336,14 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
   Draft d{from.out, from.at, from.region, &storage};
   Cell fill = blankOn(defaultBackground);
   d.out += caps_.attributesOff;
-  if (inBackground) {
-    // The background is set just below; the terminal's own colours are not needed.
-    d.at.pen = {unknownColour, unknownColour, false, false};
-    d.at.penKnown = true;
-  } else {
+  if (!inBackground) {
     if (caps_.depth != ColorDepth::none) d.out += caps_.coloursOff;
     d.at.pen = {defaultColour, defaultColour, false, false};
     d.at.penKnown = caps_.depth == ColorDepth::none || !caps_.coloursOff.empty();
-  }
-  if (inBackground) {
+  } else {
+    // The background is set below; the terminal's own colours are not needed.
+    d.at.pen = {unknownColour, unknownColour, false, false};
+    d.at.penKnown = true;
     std::array<int, 8> counts{};
     for (const auto& row : next) {
       for (const Cell& cell : row) {
@@ -589,7 +352,7 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
     }
     const auto most = std::max_element(counts.begin(), counts.end()) - counts.begin();
     fill = blankOn(static_cast<std::uint8_t>(most));
-    setPen(d, penOf(fill));
+    setPen(d, pen_.penOf(fill));
   }
   // In the background, home and ed: a terminal's clear may reset the pen as well (\Ec).
   if (!inBackground && !caps_.clearScreen.empty()) {
@@ -607,25 +370,10 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
   return d;
 }
 
-// Where the cursor covers nothing: outside the grid where the terminal is larger, else the last
-// blank cell of the grid.
 ORVELIND_IDLE_PATH void FrameWriter::park(Draft& d) const {
-  if (caps_.cursorHides) return;
-  int row = rows_ - 1;
-  int column = columns_ - 1;
-  if (rows_ == screenRows && columns_ == screenColumns) {
-    bool found = false;
-    for (int r = screenRows - 1; r >= 0 && !found; --r) {
-      for (int c = screenColumns - 1; c >= 0 && !found; --c) {
-        if (blank((*d.shown)[r][c])) {
-          row = r;
-          column = c;
-          found = true;
-        }
-      }
-    }
+  if (const auto place = moves_.parkingPlace(*d.shown, pen_.blankBytes())) {
+    moveTo(d, place->row, place->column);
   }
-  moveTo(d, row, column);
 }
 
 ORVELIND_IDLE_PATH void FrameWriter::adopt(const Draft& d, Grid& shown) {
@@ -638,12 +386,10 @@ std::string FrameWriter::redraw(Grid& shown) {
   if (!fits()) {
     std::string out = caps_.attributesOff;
     if (caps_.depth != ColorDepth::none) out += caps_.coloursOff;
-    out += caps_.clearScreen.empty() ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
-                                     : caps_.clearScreen;
+    out += clearAll();
     const std::string notice = sizeNotice(columns_, rows_);
     out += notice;
     at_ = {};
-    at_.row = 0;
     at_.column = static_cast<int>(notice.size());
     at_.known = at_.column < columns_;
     return out;
@@ -666,7 +412,7 @@ std::string FrameWriter::redraw(Grid& shown) {
 // With the grid's scrolls done by the terminal, and, where most of the screen changed, on a
 // cleared screen; the shortest of them is kept. A clock second is neither.
 ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
-    OtherWays& ways, Grid& shown, const Grid& next, const std::bitset<screenRows>& rows,
+    OtherWays& ways, Grid& shown, const Grid& next, const std::bitset<screenRows>& changedRows,
     bool mostRowsChanged, const std::vector<ViewportScroll>& scrolls) const {
   const auto keep = [&ways](Draft candidate) {
     if (!ways.best || candidate.out.size() < ways.best->out.size()) {
@@ -677,7 +423,7 @@ ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
     ways.scrolled = std::make_unique<Grid>(shown);
     Draft scrolled{{}, at_, region_, ways.scrolled.get()};
     bool done = true;
-    std::bitset<screenRows> checked = rows;
+    std::bitset<screenRows> checked = changedRows;
     for (const ViewportScroll& s : scrolls) {
       done = done && scroll(scrolled, s, next);
       for (int row = s.top - 1; row < s.bottom; ++row) checked.set(static_cast<std::size_t>(row));
@@ -702,30 +448,30 @@ ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
 }
 
 ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next,
-                                                   const std::bitset<screenRows>& rows,
+                                                   const std::bitset<screenRows>& changedRows,
                                                    const std::vector<ViewportScroll>& scrolls,
-                                                   const ChangedSpans* columns) {
+                                                   const ChangedSpans* changedSpans) {
   if (!fits()) {
     for (int row = 0; row < screenRows; ++row) {
-      if (rows[row]) shown[row] = next[row];
+      if (changedRows[row]) shown[row] = next[row];
     }
     return {};
   }
   // The other ways start from the terminal as it is, so they come first; the plain one, the
   // usual winner (a clock second), then works on `shown` itself.
   OtherWays others;
-  const bool mostRowsChanged = changedCount(rows) * 2 > screenRows;
+  const bool mostRowsChanged = changedCount(changedRows) * 2 > screenRows;
   if (!scrolls.empty() || mostRowsChanged) {
-    tryOtherWays(others, shown, next, rows, mostRowsChanged, scrolls);
+    tryOtherWays(others, shown, next, changedRows, mostRowsChanged, scrolls);
   }
   Draft plain{{}, at_, region_, &shown};
   for (int row = 0; row < screenRows; ++row) {
-    if (!rows[static_cast<std::size_t>(row)]) continue;
+    if (!changedRows[static_cast<std::size_t>(row)]) continue;
     // A clock second changes a cell or two of its row: only they are compared.
-    if (columns == nullptr) {
+    if (changedSpans == nullptr) {
       drawRow(plain, row, next);
     } else {
-      const ChangedColumns& span = (*columns)[static_cast<std::size_t>(row)];
+      const ChangedColumns& span = (*changedSpans)[static_cast<std::size_t>(row)];
       drawRow(plain, row, next, span.first, span.last + 1);
     }
   }
@@ -742,8 +488,7 @@ std::string FrameWriter::leave() {
   if (!fullRegion(region_)) out += regionReset();
   // The terminal's own colours back over the grid's area: without an alternate screen the grid
   // would stay painted; with one, the clear is never seen.
-  out += caps_.clearScreen.empty() ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
-                                   : caps_.clearScreen;
+  out += clearAll();
   at_ = {};
   region_ = {0, rows_ - 1, true};
   return out;

@@ -17,14 +17,12 @@
 //  - Every way of making a frame that may be shorter is tried (with the scroll or without, from a
 //    cleared screen or not) and the shortest is sent. Over a run of cells the cheapest of spaces,
 //    an erase, a move or writing the cells again is taken, counting bytes.
-//  - The cursor goes to the next cell by the shortest of the terminal's own moves (absolute,
-//    column, one step or n steps left/right/up/down, carriage return); relative moves up and down
-//    stay inside the scroll region, where they are stopped at its edges.
-//  - The pen (colours, bold, blink or reverse) is sent only when it changes, and stays as it is
-//    after a frame: nothing else writes to the terminal while the program holds it. Colours come
-//    from the palette in the description's own form (RGB for direct colour, setf's order);
-//    attributes the description cannot combine with colour (ncv) are not sent, blink falling back
-//    to reverse as on a terminal without blink.
+//  - The cursor goes to the next cell by the shortest of the terminal's own moves
+//    (console/terminal/cursor_moves.h), or by writing the few cells between again where that is
+//    shorter.
+//  - The pen (colours, bold, blink or reverse; console/terminal/pen.h) is sent only when it
+//    changes, and stays as it is after a frame: nothing else writes to the terminal while the
+//    program holds it.
 //  - Glyphs are the bytes the caller gives for each code page 437 byte (already in the locale's
 //    character set), so no content byte ever reaches the terminal raw.
 //  - Where the cursor stands after writing a terminal's last column is not relied on. On a terminal
@@ -40,7 +38,8 @@
 #include <vector>
 
 #include "console/screen.h"
-#include "console/terminal/palette.h"
+#include "console/terminal/cursor_moves.h"
+#include "console/terminal/pen.h"
 #include "console/terminal/terminfo.h"
 
 namespace console {
@@ -59,41 +58,28 @@ class FrameWriter {
   // what the terminal shows, which looks the same.
   std::string redraw(Grid& shown);
   // Brings the terminal from `shown` to `next`, given the rows marked changed, the scrolls the
-  // grid made in between and, where known, the columns changed in each row (outside them `shown`
-  // and `next` agree; none: whole rows); `shown` then holds what the terminal shows. Nothing is
-  // drawn while the grid does not fit, but `shown` still follows, for the redraw once it does.
-  std::string update(Grid& shown, const Grid& next, const std::bitset<screenRows>& rows,
+  // grid made in between and, where known, the span of columns changed in each row (outside it
+  // `shown` and `next` agree; none: whole rows); `shown` then holds what the terminal shows.
+  // Nothing is drawn while the grid does not fit, but `shown` still follows, for the redraw once
+  // it does.
+  std::string update(Grid& shown, const Grid& next, const std::bitset<screenRows>& changedRows,
                      const std::vector<ViewportScroll>& scrolls = {},
-                     const ChangedSpans* columns = nullptr);
+                     const ChangedSpans* changedSpans = nullptr);
   // Normal attributes, the whole scroll region, and the screen cleared in the terminal's own
   // colours, for handing the terminal back; its state is unknown afterwards.
   std::string leave();
   // What undoes the writer's one lasting setting, the scroll region, at this size (for the crash
   // reset).
-  std::string regionReset() const;
+  std::string regionReset() const { return withParameters(caps_.scrollRegion, 0, rows_ - 1); }
 
  private:
-  struct Pen {
-    int foreground = -1;
-    int background = -1;
-    bool bold = false;
-    bool marked = false;  // blinking, or reverse where the terminal cannot blink
-    bool operator==(const Pen&) const = default;
-  };
+  // The screen cleared and the cursor home: the description's clear, or home and erase to the end.
+  std::string clearAll() const;
   // Where the cursor stands and what the pen is, as far as the bytes so far tell.
-  struct Position {
+  struct Position : SentPen {
     int row = 0;
     int column = 0;
     bool known = false;
-    Pen pen;
-    bool penKnown = false;  // colours included
-  };
-  // The rows that scroll, in terminal rows; unknown until set or reset.
-  struct Region {
-    int top = 0;
-    int bottom = 0;
-    bool known = false;
-    bool operator==(const Region&) const = default;
   };
   // One way of making a frame: its bytes and the terminal as they leave it (the grid it shows is
   // held by the caller of the draft).
@@ -104,26 +90,24 @@ class FrameWriter {
     Grid* shown = nullptr;
   };
 
-  bool blank(const Cell& cell) const;
-  Pen penOf(const Cell& cell) const;
-  bool looksSame(const Cell& a, const Cell& b) const;
-  const std::string& markSequence() const;
-  void setPen(Draft& d, const Pen& pen) const;
-  void changePen(Draft& d, const Pen& pen) const;
-  void setEraseBackground(Draft& d, const Cell& blankCell) const;
+  bool blank(const Cell& cell) const { return pen_.blank(cell); }
+  bool looksSame(const Cell& a, const Cell& b) const { return pen_.looksSame(a, b); }
+  void setPen(Draft& d, const Pen& pen) const { pen_.setPen(d.out, d.at, pen); }
+  void setEraseBackground(Draft& d, const Cell& blankCell) const {
+    pen_.setEraseBackground(d.out, d.at, blankCell);
+  }
   void writeCell(Draft& d, int row, int column, const Cell& cell) const;
   void drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
   bool lastColumnDone(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
-  bool canInsert() const;
+  bool canInsert() const {
+    return !caps_.insertCharacter.empty() ||
+           (!caps_.enterInsert.empty() && !caps_.exitInsert.empty());
+  }
   void insertLastColumn(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
   void drawRow(Draft& d, int gridRow, const Grid& next, int from = 0, int to = screenColumns) const;
   bool erasedRun(Draft& d, int gridRow, const Grid& next, int& c) const;
   void moveTo(Draft& d, int row, int column) const;
   bool rewroteInstead(Draft& d, int row, int column, std::size_t moveSize) const;
-  std::string shortestMove(const Draft& d, int row, int column) const;
-  std::string horizontalMove(int from, int to) const;
-  std::string verticalMove(int from, int to) const;
-  bool verticalStepsAllowed(const Region& region, int from, int to) const;
   void resetRegion(Draft& d) const;
   bool scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const;
   Draft cleared(const Draft& from, Grid& storage, const Grid& next, bool inBackground) const;
@@ -135,52 +119,26 @@ class FrameWriter {
     std::unique_ptr<Grid> inBackground;
   };
   void tryOtherWays(OtherWays& ways, Grid& shown, const Grid& next,
-                    const std::bitset<screenRows>& rows, bool mostRowsChanged,
+                    const std::bitset<screenRows>& changedRows, bool mostRowsChanged,
                     const std::vector<ViewportScroll>& scrolls) const;
   bool clearsInBackground() const {
     return caps_.erasesInBackground && caps_.depth != ColorDepth::none &&
            !caps_.clearToEnd.empty() && rows_ == screenRows && columns_ == screenColumns;
   }
   void park(Draft& d) const;
-  bool fullRegion(const Region& region) const {
-    return region.known && region.top == 0 && region.bottom == rows_ - 1;
-  }
+  bool fullRegion(const Region& region) const { return console::fullRegion(region, rows_); }
   bool wrapsAtOnce() const { return caps_.autoMargins && !caps_.lastColumnHolds; }
   int originRow() const { return (rows_ - screenRows) / 2; }
   int originColumn() const { return (columns_ - screenColumns) / 2; }
   void adopt(const Draft& d, Grid& shown);
 
   TerminalCapabilities caps_;
-  // Worked out once from the glyphs and the description, so a clock second reads them from the
-  // writer itself: which bytes show as a blank, and the terminal's colours for each PC foreground
-  // (with bold where it stands in for brightness) and background.
-  std::bitset<256> blankBytes_;
-  std::array<TerminalColors, 16> foregrounds_{};
-  std::array<int, 8> backgrounds_{};
+  PenWriter pen_;
+  CursorMoves moves_;
   int rows_ = screenRows;
   int columns_ = screenColumns;
   Position at_;
   Region region_{0, screenRows - 1, true};
-
-  // The moves chosen last, by what the choice depends on: a clock second asks for the same one or
-  // two moves every second, and choosing one tries every way the terminal has.
-  struct MoveKey {
-    int fromRow = 0;
-    int fromColumn = 0;
-    bool fromKnown = false;
-    Region region;
-    int row = -1;
-    int column = -1;
-    bool operator==(const MoveKey&) const = default;
-  };
-  struct RememberedMove {
-    MoveKey key;
-    std::string move;
-  };
-  mutable std::array<RememberedMove, 4> moves_;
-  mutable std::size_t nextMove_ = 0;
-  const std::string& rememberedMove(const Draft& d, int row, int column) const;
-  const std::string& rememberMove(const Draft& d, const MoveKey& key) const;
 
   // Last, after what every frame reads: 8 kB of which a clock second needs its digits alone.
   std::array<std::string, 256> glyphs_;

@@ -1,11 +1,11 @@
-// The stand-ins, one per byte, in the order of the code page 437 table (console/terminal/cp437).
+// The stand-ins, one per byte, in the order of the code page 437 table (console/cp437).
 
 #include "console/terminal/glyph_stand_in.h"
 
 #include <array>
 #include <string_view>
 
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace console {
 namespace {

@@ -15,15 +15,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
+#include "console/utf8.h"
 #include "runtime/idle_path.h"
 
 namespace console {
 namespace {
 
 using Extras = std::vector<std::pair<std::string, KeyPress>>;
-
-constexpr unsigned char esc = 0x1B;
 
 // No key's sequence is this long: bytes that would make a longer one are dropped as soon as
 // there are this many, so what is held stays small and a flood of parameter bytes costs no more
@@ -56,57 +55,9 @@ KeyPress extended(std::uint8_t scanCode) {
   return KeyPress::extendedKey(scanCode);
 }
 
-// The PC's scan code for Alt with that character, for the characters that have one.
-std::optional<std::uint8_t> altScanCode(unsigned char c) {
-  constexpr std::pair<std::string_view, std::uint8_t> letterRows[] = {
-      {"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
-  const unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-  for (const auto& [row, first] : letterRows) {
-    if (const auto at = row.find(static_cast<char>(lower)); at != std::string_view::npos) {
-      return static_cast<std::uint8_t>(first + at);
-    }
-  }
-  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
-  switch (c) {
-    case '0':
-      return 129;
-    case '-':
-      return 130;
-    case '=':
-      return 131;
-    case '[':
-      return 26;
-    case ']':
-      return 27;
-    case ';':
-      return 39;
-    case '\'':
-      return 40;
-    case '`':
-      return 41;
-    case '\\':
-      return 43;
-    case ',':
-      return 51;
-    case '.':
-      return 52;
-    case '/':
-      return 53;
-    case 127:
-    case 8:
-      return 14;
-    case 13:
-      return 28;
-    case 9:
-      return 165;
-    default:
-      return std::nullopt;
-  }
-}
-
 // Alt with a character that has a scan code: what ESC [ and ESC O are when no sequence follows.
-KeyPress altWith(unsigned char c) {
-  return extended(*altScanCode(c));
+KeyPress altWith(char c) {
+  return extended(*scan::altOf(c));
 }
 
 // A byte below 0x80 on its own.
@@ -127,40 +78,16 @@ Step plainByte(unsigned char c) {
 
 // A UTF-8 sequence, or a stray byte 0x80-0xFF.
 Step utf8(std::string_view held, bool final) {
-  const unsigned char lead = byteAt(held, 0);
-  std::size_t length = 0;
-  char32_t codePoint = 0;
-  unsigned char secondLow = 0x80;   // the second byte's range excludes overlong forms,
-  unsigned char secondHigh = 0xBF;  // surrogates and code points past U+10FFFF
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    codePoint = lead & 0x1Fu;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    codePoint = lead & 0x0Fu;
-    if (lead == 0xE0) secondLow = 0xA0;
-    if (lead == 0xED) secondHigh = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    codePoint = lead & 0x07u;
-    if (lead == 0xF0) secondLow = 0x90;
-    if (lead == 0xF4) secondHigh = 0x8F;
-  } else {
-    return {1, std::nullopt};
+  const Utf8Sequence sequence = firstUtf8Sequence(held);
+  if (sequence.status == Utf8Sequence::Status::incomplete) {
+    return final ? Step{held.size(), std::nullopt} : waitForMore;
   }
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= held.size()) return final ? Step{held.size(), std::nullopt} : waitForMore;
-    const unsigned char c = byteAt(held, i);
-    const unsigned char low = i == 1 ? secondLow : 0x80;
-    const unsigned char high = i == 1 ? secondHigh : 0xBF;
-    if (c < low || c > high) return {i, std::nullopt};
-    codePoint = (codePoint << 6) | (c & 0x3Fu);
-  }
-  const auto byte = unicodeToCp437(codePoint);
+  if (sequence.status == Utf8Sequence::Status::broken) return {sequence.length, std::nullopt};
+  const auto byte = unicodeToCp437(sequence.codePoint);
   // A pasted glyph of a control byte (a "←" is 27, a "♥" is 3) must not act as Esc or a control
   // key: only printable bytes come from text.
-  if (!byte || *byte < 32 || *byte == 127) return {length, std::nullopt};
-  return {length, KeyPress::ordinaryKey(*byte)};
+  if (!byte || *byte < 32 || *byte == 127) return {sequence.length, std::nullopt};
+  return {sequence.length, KeyPress::ordinaryKey(*byte)};
 }
 
 // The numbers of a parameter string ("1;5" -> 1, 5; an empty field is 0); nothing when it holds
@@ -399,7 +326,7 @@ Step decideFront(std::string_view held, const Extras& extras, bool final);
 // ESC ESC ...: Alt with a key whose own sequence starts with Esc (ESC ESC [ 1 2 ~ is Alt+F2), or
 // else a lone Esc, and the second one starts over.
 Step escapeEscape(std::string_view held, const Extras& extras, bool final) {
-  const Step lone{1, KeyPress::ordinaryKey(esc)};
+  const Step lone{1, KeyPress::ordinaryKey(escapeCode)};
   if (held.size() == 2) return final ? lone : waitForMore;
   const unsigned char third = byteAt(held, 2);
   if (third != '[' && third != 'O') return lone;
@@ -411,14 +338,14 @@ Step escapeEscape(std::string_view held, const Extras& extras, bool final) {
 }
 
 Step escape(std::string_view held, const Extras& extras, bool final) {
-  if (held.size() == 1) return final ? Step{1, KeyPress::ordinaryKey(esc)} : waitForMore;
+  if (held.size() == 1) return final ? Step{1, KeyPress::ordinaryKey(escapeCode)} : waitForMore;
   const unsigned char next = byteAt(held, 1);
-  if (next == esc) return escapeEscape(held, extras, final);
+  if (next == escapeCode) return escapeEscape(held, extras, final);
   if (next == '[') return csi(held, final);
   if (next == 'O') return ss3(held, final);
   // The break and the pause keys work with Alt held as without: the Esc is only the Alt.
   if (next == 3 || next == 19) return {2, plainByte(next).key};
-  const auto scanCode = altScanCode(next);
+  const auto scanCode = scan::altOf(static_cast<char>(next));
   if (!scanCode) return {2, std::nullopt};
   return {2, extended(*scanCode)};
 }
@@ -442,7 +369,7 @@ std::optional<Step> extraSequence(std::string_view held, const Extras& extras, b
 Step decideFront(std::string_view held, const Extras& extras, bool final) {
   if (const auto step = extraSequence(held, extras, final)) return *step;
   const unsigned char first = byteAt(held, 0);
-  if (first == esc) return escape(held, extras, final);
+  if (first == escapeCode) return escape(held, extras, final);
   if (first >= 0x80) return utf8(held, final);
   return plainByte(first);
 }

@@ -8,7 +8,8 @@
 #include <string>
 #include <utility>
 
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace console {
 
@@ -48,7 +49,7 @@ std::optional<std::uint8_t> extendedScanOfName(std::string_view key) {
 }
 
 std::optional<std::uint8_t> controlByteOfName(std::string_view key) {
-  if (key == "Escape") return 27;
+  if (key == "Escape") return escapeCode;
   if (key == "Enter") return 13;
   if (key == "Backspace") return 8;
   if (key == "Tab") return 9;
@@ -70,56 +71,27 @@ std::optional<char> ctrlLetter(const BrowserKey& key) {
   return std::nullopt;
 }
 
-// The PC's Alt key code of the key at that position, for the keys that have one.
-std::optional<std::uint8_t> altScanOfCode(std::string_view code) {
-  if (code.size() == 4 && code.starts_with("Key")) {
-    constexpr std::array<std::pair<std::string_view, std::uint8_t>, 3> letterRows = {
-        {{"QWERTYUIOP", 16}, {"ASDFGHJKL", 30}, {"ZXCVBNM", 44}}};
-    for (const auto& [row, first] : letterRows) {
-      if (const auto at = row.find(code[3]); at != std::string_view::npos) {
-        return static_cast<std::uint8_t>(first + at);
-      }
-    }
-    return std::nullopt;
+// The character printed on the key at that position on a US keyboard, for the keys whose Alt
+// code the page gives: the letters, the digits, minus and equals.
+std::optional<char> usCharacterOfCode(std::string_view code) {
+  if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
+    return code[3];
   }
-  if (code.size() == 6 && code.starts_with("Digit")) {
-    const char c = code[5];
-    if (c == '0') return 129;
-    if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(120 + (c - '1'));
+  if (code.size() == 6 && code.starts_with("Digit") && code[5] >= '0' && code[5] <= '9') {
+    return code[5];
   }
-  if (code == "Minus") return 130;
-  if (code == "Equal") return 131;
+  if (code == "Minus") return '-';
+  if (code == "Equal") return '=';
   return std::nullopt;
 }
 
-// The one code point of a key that writes a character, decoded from UTF-8.
+// The one code point of a key that writes a character.
 std::optional<char32_t> singleCharacter(std::string_view text) {
-  if (text.empty()) return std::nullopt;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    length = 1;
-    value = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    length = 2;
-    value = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3;
-    value = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4;
-    value = lead & 0x07;
-  } else {
+  const Utf8Sequence sequence = firstUtf8Sequence(text);
+  if (sequence.status != Utf8Sequence::Status::complete || sequence.length != text.size()) {
     return std::nullopt;
   }
-  if (text.size() != length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (next & 0x3F);
-  }
-  return value;
+  return sequence.codePoint;
 }
 
 }  // namespace
@@ -147,7 +119,9 @@ std::optional<KeyPress> keyPressOfBrowserKey(const BrowserKey& key) {
     return KeyPress::ordinaryKey(static_cast<std::uint8_t>(*letter - 'a' + 1));
   }
   if (key.alt && !altGraph) {
-    if (const auto scanCode = altScanOfCode(key.code)) return KeyPress::extendedKey(*scanCode);
+    const auto character = usCharacterOfCode(key.code);
+    if (!character) return std::nullopt;
+    if (const auto scanCode = scan::altOf(*character)) return KeyPress::extendedKey(*scanCode);
     return std::nullopt;
   }
   const auto character = singleCharacter(key.key);

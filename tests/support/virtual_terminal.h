@@ -75,7 +75,7 @@ class VirtualTerminal final : public console::Terminal {
 };
 
 namespace keys {
-inline constexpr console::KeyPress esc = console::KeyPress::ordinaryKey(27);
+inline constexpr console::KeyPress esc = console::KeyPress::ordinaryKey(console::escapeCode);
 inline constexpr console::KeyPress breakKey{console::KeyPress::Kind::breakKey, 0};
 inline constexpr console::KeyPress pauseKey{console::KeyPress::Kind::pauseKey, 0};
 inline constexpr console::KeyPress shift{console::KeyPress::Kind::shiftType, 0};

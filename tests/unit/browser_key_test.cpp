@@ -114,8 +114,10 @@ TEST(BrowserKey, KeyDownsAsKeyPresses) {
       {"Dead", "BracketLeft", 0, none, false},
       {"Unidentified", "", 0, none, false},
       {"AudioVolumeUp", "AudioVolumeUp", 0, none, false},
-      {"ab", "KeyA", 0, none, false},    // not one character
-      {"\xc3", "KeyA", 0, none, false},  // broken UTF-8
+      {"ab", "KeyA", 0, none, false},            // not one character
+      {"\xc3", "KeyA", 0, none, false},          // broken UTF-8
+      {"\xc1\xa1", "KeyA", 0, none, false},      // an overlong "a"
+      {"\xed\xa0\x80", "KeyA", 0, none, false},  // a surrogate
       // The break and the pause keys.
       {"c", "KeyC", ctrl, breakKey, true},
       {"C", "KeyC", ctrl | shift, breakKey, true},

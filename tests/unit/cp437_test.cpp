@@ -1,7 +1,7 @@
 // Code page 437 table: anchors the program's texts rely on, and the properties that keep every
 // cell byte a distinct, printable glyph.
 
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace console {
 namespace {

@@ -2,7 +2,7 @@
 // is sent for it. Byte 0 shows as a blank, like the space; every other byte has a glyph of its
 // own, so the reverse lookup is exact for bytes 1-255 and never yields 0.
 
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
 
 #include <array>
 
