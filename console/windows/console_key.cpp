@@ -1,11 +1,12 @@
-// The console's virtual keys for the keys without a character, and the scan codes of the keys
-// that have a PC Alt code.
+// The console's virtual keys for the keys without a character, and where the keys with a PC Alt
+// code sit.
 
 #include "console/windows/console_key.h"
 
 #include <optional>
+#include <string_view>
 
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace console {
 
@@ -47,15 +48,24 @@ std::optional<std::uint8_t> controlByteOfKey(std::uint16_t virtualKey) {
   }
 }
 
-// The PC's Alt key code of the key at that place of the keyboard. The letters' Alt codes are
-// their scan codes; the digit row's are their own numbers.
-std::optional<std::uint8_t> altScanOfPosition(std::uint16_t scanCode) {
-  if ((scanCode >= 16 && scanCode <= 25) || (scanCode >= 30 && scanCode <= 38) ||
-      (scanCode >= 44 && scanCode <= 50)) {
-    return static_cast<std::uint8_t>(scanCode);
+// The character a US keyboard has at that place of the keyboard (its scan code), lower case: the
+// Alt key codes are the US keyboard's, whatever the layout writes there.
+std::optional<char> usCharacterAt(std::uint16_t scanCode) {
+  constexpr std::string_view rows[] = {"1234567890-=", "qwertyuiop[]", "asdfghjkl;'`",
+                                       "\\zxcvbnm,./"};
+  constexpr std::uint16_t rowStarts[] = {2, 16, 30, 43};
+  for (int row = 0; row < 4; ++row) {
+    if (scanCode >= rowStarts[row] && scanCode < rowStarts[row] + rows[row].size()) {
+      return rows[row][scanCode - rowStarts[row]];
+    }
   }
-  if (scanCode >= 2 && scanCode <= 13) return static_cast<std::uint8_t>(scanCode - 2 + 120);
   return std::nullopt;
+}
+
+std::optional<std::uint8_t> altScanOfPosition(std::uint16_t scanCode) {
+  const std::optional<char> character = usCharacterAt(scanCode);
+  if (!character) return std::nullopt;
+  return scan::altOf(*character);
 }
 
 std::optional<std::uint8_t> byteOfCharacter(char16_t character) {

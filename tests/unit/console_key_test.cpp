@@ -117,7 +117,11 @@ TEST(ConsoleKey, KeyEventsAsKeyPresses) {
       {"Alt+0", down('0', 11, 0, alt), "ext 129"},
       {"Alt+minus", down(0xBD, 12, 0, alt), "ext 130"},
       {"Alt+equals", down(0xBB, 13, 0, alt), "ext 131"},
-      {"Alt+comma has no Alt code", down(0xBC, 51, 0, alt), ""},
+      {"Alt+comma", down(0xBC, 51, 0, alt), "ext 51"},
+      {"Alt+backslash", down(0xDC, 43, 0, alt), "ext 43"},
+      {"Alt+slash", down(0xBF, 53, 0, alt), "ext 53"},
+      {"Alt+Space has no Alt code", down(0x20, 57, u' ', alt), ""},
+      {"Alt+keypad plus has no Alt code", down(0x6B, 78, u'+', alt), ""},
       // Ctrl with another letter: its control character.
       {"Ctrl+A", down('A', 30, 1, ctrl), "ord 1"},
       {"Ctrl+Z", down('Z', 44, 26, ctrl), "ord 26"},

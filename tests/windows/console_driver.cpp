@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "console/terminal/cp437.h"
+#include "console/cp437.h"
 
 namespace testing_support {
 
