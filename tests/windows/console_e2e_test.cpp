@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,38 @@ TEST(ConsoleE2e, HomeScreenInItsAttributesAndEscEnds) {
   EXPECT_EQ(driver.cell(4, 3).attribute, 0x0E);  // the date
   driver.type(keys::esc);
   expectEndedWithOwnBufferBack(driver, 0);
+}
+
+// The clock in the user's regional form. Wine takes the user's locale from LANG and LC_ALL when
+// a program starts from the terminal, so make windows-test runs this test once more under each of
+// the other locales of the table; the driver and the program share the locale.
+TEST(ConsoleE2e, ClockInTheUsersRegionalForm) {
+  struct Form {
+    std::wstring locale;
+    std::regex clock;
+  };
+  const Form forms[] = {
+      {L"en-US", std::regex("(1[0-2]|[1-9]):[0-5][0-9]:[0-5][0-9] [AP]M")},
+      {L"de-DE", std::regex("([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]")},
+      {L"fi-FI", std::regex("([01]?[0-9]|2[0-3])\\.[0-5][0-9]\\.[0-5][0-9]")},
+  };
+  wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
+  GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH);
+  const Form* form = nullptr;
+  for (const Form& f : forms) {
+    if (f.locale == name) form = &f;
+  }
+  if (form == nullptr) GTEST_SKIP() << "a locale the table does not know";
+  ConsoleDriver driver;
+  driver.start();
+  std::string clock;
+  EXPECT_TRUE(driver.waitUntil([&] {
+    const std::string row = driver.shownRow(4).text;
+    clock = row.size() > 57 ? row.substr(57) : "";
+    return std::regex_match(clock, form->clock);
+  })) << "\"" << clock << "\"\n" << driver.screenDump();
+  driver.type(keys::esc);
+  EXPECT_EQ(driver.waitForExit(), std::optional<int>(0));
 }
 
 TEST(ConsoleE2e, ListShowsARecordASecondThenSAndCGoHome) {
