@@ -22,7 +22,8 @@ namespace {
 
 void tellNoConsole(const char* message) {
   HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
-  if (error != nullptr && error != INVALID_HANDLE_VALUE && GetFileType(error) != FILE_TYPE_UNKNOWN) {
+  if (error != nullptr && error != INVALID_HANDLE_VALUE &&
+      GetFileType(error) != FILE_TYPE_UNKNOWN) {
     std::fprintf(stderr, "%s\n", message);
     std::fflush(stderr);
     return;
@@ -31,8 +32,7 @@ void tellNoConsole(const char* message) {
   HMODULE user = LoadLibraryW(L"user32.dll");
   if (user == nullptr) return;
   using MessageBoxFunction = int(WINAPI*)(HWND, LPCSTR, LPCSTR, UINT);
-  const auto messageBox =
-      reinterpret_cast<MessageBoxFunction>(
+  const auto messageBox = reinterpret_cast<MessageBoxFunction>(
       reinterpret_cast<void (*)()>(GetProcAddress(user, "MessageBoxA")));
   if (messageBox != nullptr) {
     messageBox(nullptr, message, "Orvelind Capitols/States", MB_OK | MB_ICONINFORMATION);

@@ -3,8 +3,10 @@
 
 #include "console/windows/console_key.h"
 
+#include <array>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/cp437.h"
 
@@ -21,18 +23,20 @@ bool isShiftTypeKey(std::uint16_t virtualKey) {
 }
 
 std::optional<std::uint8_t> extendedScanOfKey(std::uint16_t virtualKey) {
-  switch (virtualKey) {
-    case up: return scan::up;
-    case down: return scan::down;
-    case left: return scan::left;
-    case right: return scan::right;
-    case home: return scan::home;
-    case end: return scan::end;
-    case pageUp: return scan::pageUp;
-    case pageDown: return scan::pageDown;
-    case insert: return scan::insert;
-    case del: return scan::del;
-    default: break;
+  static constexpr std::array<std::pair<std::uint16_t, std::uint8_t>, 10> named = {{
+      {up, scan::up},
+      {down, scan::down},
+      {left, scan::left},
+      {right, scan::right},
+      {home, scan::home},
+      {end, scan::end},
+      {pageUp, scan::pageUp},
+      {pageDown, scan::pageDown},
+      {insert, scan::insert},
+      {del, scan::del},
+  }};
+  for (const auto& [key, scanCode] : named) {
+    if (virtualKey == key) return scanCode;
   }
   if (virtualKey >= f1 && virtualKey <= f12) return scan::functionKey(virtualKey - f1 + 1);
   return std::nullopt;
@@ -40,11 +44,16 @@ std::optional<std::uint8_t> extendedScanOfKey(std::uint16_t virtualKey) {
 
 std::optional<std::uint8_t> controlByteOfKey(std::uint16_t virtualKey) {
   switch (virtualKey) {
-    case escape: return 27;
-    case enter: return 13;
-    case back: return 8;
-    case tab: return 9;
-    default: return std::nullopt;
+    case escape:
+      return 27;
+    case enter:
+      return 13;
+    case back:
+      return 8;
+    case tab:
+      return 9;
+    default:
+      return std::nullopt;
   }
 }
 

@@ -142,9 +142,9 @@ ConsoleTerminal::ConsoleTerminal(clocks::WallClock& clock) : clock_(clock) {
   if (GetConsoleTitleW(title, 1024) > 0) userTitle_ = title;
   SetConsoleTitleW(L"Orvelind Capitols/States");
 
-  output_ = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      CONSOLE_TEXTMODE_BUFFER, nullptr);
+  output_ =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
   if (output_ == INVALID_HANDLE_VALUE) {
     output_ = nullptr;
     restore();

@@ -33,13 +33,27 @@ std::string timeFormatOfWindowsPicture(std::string_view picture) {
     std::size_t run = 1;
     while (i + run < picture.size() && picture[i + run] == c) ++run;
     switch (c) {
-      case 'H': format += "%H"; break;
-      case 'h': format += "%I"; break;
-      case 'm': format += "%M"; break;
-      case 's': format += "%S"; break;
-      case 't': format += "%p"; break;
-      case '%': format.append(run * 2, '%'); break;
-      default: format.append(run, c); break;
+      case 'H':
+        format += "%H";
+        break;
+      case 'h':
+        format += "%I";
+        break;
+      case 'm':
+        format += "%M";
+        break;
+      case 's':
+        format += "%S";
+        break;
+      case 't':
+        format += "%p";
+        break;
+      case '%':
+        format.append(run * 2, '%');
+        break;
+      default:
+        format.append(run, c);
+        break;
     }
     i += run;
   }

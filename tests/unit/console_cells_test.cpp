@@ -11,11 +11,11 @@
 
 namespace {
 
+using console::blinkPhaseMicroseconds;
 using console::CellRun;
 using console::ConsoleCell;
 using console::ConsoleCells;
 using console::Screen;
-using console::blinkPhaseMicroseconds;
 
 constexpr std::int64_t shown = 0;                        // the glyphs' half of the period
 constexpr std::int64_t hidden = blinkPhaseMicroseconds;  // the blank half
@@ -57,8 +57,8 @@ TEST(ConsoleCells, BlinkingCellsTurnBlankInTheHiddenHalf) {
   screen.printText("1 >");
   screen.setColors(15, 0);
   screen.printText("x");
-  const std::vector<CellRun> glyphs = {{8, 44, {{u'1', 0x0A}, {u' ', 0x0A}, {u'>', 0x0A},
-                                                {u'x', 0x0F}}}};
+  const std::vector<CellRun> glyphs = {
+      {8, 44, {{u'1', 0x0A}, {u' ', 0x0A}, {u'>', 0x0A}, {u'x', 0x0F}}}};
   EXPECT_EQ(cells.takeChanges(screen, shown), glyphs);
   EXPECT_TRUE(cells.hasBlinkingCells());
   EXPECT_TRUE(cells.blinkChanges(shown + 1000).empty());  // the same half: nothing to write

@@ -30,11 +30,21 @@ std::string describe(const std::vector<KeyPress>& presses) {
   for (const KeyPress& press : presses) {
     if (!text.empty()) text += ", ";
     switch (press.kind) {
-      case KeyPress::Kind::ordinary: text += "ord " + std::to_string(press.code); break;
-      case KeyPress::Kind::extended: text += "ext " + std::to_string(press.code); break;
-      case KeyPress::Kind::shiftType: text += "shift"; break;
-      case KeyPress::Kind::breakKey: text += "break"; break;
-      case KeyPress::Kind::pauseKey: text += "pause"; break;
+      case KeyPress::Kind::ordinary:
+        text += "ord " + std::to_string(press.code);
+        break;
+      case KeyPress::Kind::extended:
+        text += "ext " + std::to_string(press.code);
+        break;
+      case KeyPress::Kind::shiftType:
+        text += "shift";
+        break;
+      case KeyPress::Kind::breakKey:
+        text += "break";
+        break;
+      case KeyPress::Kind::pauseKey:
+        text += "pause";
+        break;
     }
   }
   return text;

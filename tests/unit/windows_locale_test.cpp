@@ -28,7 +28,7 @@ TEST(WindowsLocale, PicturesInTheSystemNotation) {
       {"tt hh:mm:ss", "%p %I:%M:%S"},
       {"HH.mm' Uhr'", "%H.%M Uhr"},
       {"H' h 'mm", "%H h %M"},
-      {"HH'''h'mm", "%H'h%M"},        // '' inside quotes is one quote
+      {"HH'''h'mm", "%H'h%M"},          // '' inside quotes is one quote
       {"HH:mm '100%'", "%H:%M 100%%"},  // a % of the picture is written as the notation writes one
       {"HH:mm 'open", "%H:%M open"},    // a quote left open runs to the end
       {"", ""},
@@ -51,9 +51,9 @@ TEST(WindowsLocale, SettingsOfLocaleAndPicture) {
       {"fi-FI", "H.mm.ss", {twentyFour, "."}},
       {"ko-KR", "tt h:mm:ss", {twelve, ":"}},
       {"it-IT", "HH.mm.ss", {twentyFour, "."}},
-      {"xx-XX", "HH' h 'mm", {twentyFour, ":"}},  // three characters: too long
+      {"xx-XX", "HH' h 'mm", {twentyFour, ":"}},     // three characters: too long
       {"xx-XX", "HH\xc2\xb7mm", {twentyFour, ":"}},  // not ASCII: the colon
-      {"", "HH.mm.ss", {}},                       // no locale: no regional settings
+      {"", "HH.mm.ss", {}},                          // no locale: no regional settings
   };
   for (const Case& c : cases) {
     EXPECT_EQ(console::regionalSettingsOfWindowsLocale(c.name, c.picture), c.expected)

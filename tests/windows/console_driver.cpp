@@ -17,18 +17,18 @@ constexpr wchar_t ownMark[] = L"orvelind console driver: its own screen buffer";
 constexpr DWORD ownMarkLength = sizeof ownMark / sizeof ownMark[0] - 1;
 
 HANDLE openConsoleOutput() {
-  HANDLE output = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+  HANDLE output =
+      CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_EXISTING, 0, nullptr);
   if (output == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open CONOUT$");
   return output;
 }
 
 HANDLE inheritable(const wchar_t* device) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE handle = CreateFileW(device, GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                              nullptr);
+  HANDLE handle =
+      CreateFileW(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
   if (handle == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open the console");
   return handle;
 }
@@ -97,8 +97,8 @@ void ConsoleDriver::launch(HANDLE output, HANDLE error) {
   std::wstring path = programPath();
   std::wstring commandLine = L"\"" + path + L"\"";
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                      nullptr, &startup, &started)) {
+  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                      &startup, &started)) {
     throw std::runtime_error("cannot start orvelind.exe");
   }
   CloseHandle(started.hThread);

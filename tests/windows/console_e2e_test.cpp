@@ -83,7 +83,9 @@ TEST(ConsoleE2e, ClockInTheUsersRegionalForm) {
     const std::string row = driver.shownRow(4).text;
     clock = row.size() > 57 ? row.substr(57) : "";
     return std::regex_match(clock, form->clock);
-  })) << "\"" << clock << "\"\n" << driver.screenDump();
+  })) << "\""
+      << clock << "\"\n"
+      << driver.screenDump();
   driver.type(keys::esc);
   EXPECT_EQ(driver.waitForExit(), std::optional<int>(0));
 }
@@ -93,17 +95,16 @@ TEST(ConsoleE2e, ListShowsARecordASecondThenSAndCGoHome) {
   startAtHome(driver);
   driver.type(keys::f2);
   ASSERT_TRUE(driver.waitUntil([&] {
-    return static_cast<bool>(driver.shows({listHeadings(), recordRow(7, "Alabama", "Montgomery"),
-                                           stopPrompt()}));
+    return static_cast<bool>(
+        driver.shows({listHeadings(), recordRow(7, "Alabama", "Montgomery"), stopPrompt()}));
   })) << driver.screenDump();
   EXPECT_EQ(driver.cell(6, 18).attribute, 0x0A);
   // The next record follows on the next row.
-  ASSERT_TRUE(driver.waitUntil(
-      [&] { return static_cast<bool>(driver.shows({recordRow(8, "Alaska", "Juneau")})); }))
-      << driver.screenDump();
+  ASSERT_TRUE(driver.waitUntil([&] {
+    return static_cast<bool>(driver.shows({recordRow(8, "Alaska", "Juneau")}));
+  })) << driver.screenDump();
   driver.type(keys::character('s'));
-  ASSERT_TRUE(driver.waitUntil(
-      [&] { return static_cast<bool>(driver.shows({continuePrompt()})); }))
+  ASSERT_TRUE(driver.waitUntil([&] { return static_cast<bool>(driver.shows({continuePrompt()})); }))
       << driver.screenDump();
   driver.type(keys::character('c'));
   EXPECT_TRUE(driver.waitUntil([&] { return onHomeScreen(driver); })) << driver.screenDump();
