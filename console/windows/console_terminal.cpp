@@ -3,13 +3,15 @@
 //
 // Rules:
 //  - Set-up takes, in order, the control handler, the title, a screen buffer of its own made the
-//    active one with its cursor hidden, and the input modes; restore undoes them in reverse order
-//    and puts the user's window back where it was.
+//    active one with its cursor hidden, the input modes and the watching thread; restore undoes
+//    them in reverse order and puts the user's window back where it was.
 //  - A frame writes the runs ConsoleCells gives, one WriteConsoleOutputW each; a frame with nothing
 //    changed makes no call. Blink turns are written by the wait, which wakes for them only while a
 //    blinking cell is shown.
 //  - Input is read only when the console has events (GetNumberOfConsoleInputEvents), so a read
 //    never blocks; the wait itself is WaitForMultipleObjects on the input and the control event.
+//    At a step boundary the console is asked only when the watching thread noticed input, so an
+//    idle second costs one wakeup, one look and one write.
 //  - The control handler runs on a thread of the system's: it records, sets the event and, for a
 //    closing console, waits a little for the program's thread to give the console back before the
 //    system ends the process.
@@ -44,6 +46,9 @@ std::atomic<bool> closing{false};
 HANDLE controlEvent = nullptr;
 // Set once the console is given back, so a closing console's handler can let the process end.
 HANDLE givenBackEvent = nullptr;
+// Whether the console's input may hold events the program has not read: set by the watching
+// thread, cleared by the program's thread once it has read them all.
+std::atomic<bool> inputNoticed{true};
 
 // How long a closing console's handler holds the process for the console to be given back; the
 // system ends it after a few seconds whatever the handler does.
@@ -90,6 +95,26 @@ LONG WINAPI onCrash(EXCEPTION_POINTERS*) {
 
 // The status of a process ended by its console: the one the system gives it.
 constexpr int closedStatus = static_cast<int>(0xC000013AU);
+
+// The watching thread: it notices input, then waits until the program's thread has read it
+// before it looks again. The input handle stays signalled while events are there, so nothing
+// that arrives meanwhile goes unnoticed.
+struct Watch {
+  HANDLE input;
+  HANDLE stop;
+  HANDLE lookAgain;
+};
+Watch watch{};
+
+DWORD WINAPI watchInput(void*) {
+  for (;;) {
+    HANDLE forInput[] = {watch.stop, watch.input};
+    if (WaitForMultipleObjects(2, forInput, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return 0;
+    inputNoticed = true;
+    HANDLE forLook[] = {watch.stop, watch.lookAgain};
+    if (WaitForMultipleObjects(2, forLook, FALSE, INFINITE) != WAIT_OBJECT_0 + 1) return 0;
+  }
+}
 
 bool isConsole(HANDLE handle) {
   DWORD mode = 0;
@@ -165,6 +190,33 @@ ConsoleTerminal::ConsoleTerminal(clocks::WallClock& clock) : clock_(clock) {
   // user's mouse selection setting stays as it was.
   SetConsoleMode(input_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
                              (mode & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE)));
+  startWatching();
+}
+
+// Without its thread, every step boundary looks at the console.
+void ConsoleTerminal::startWatching() {
+  inputNoticed = true;
+  watcherStop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  watcherLookAgain_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (watcherStop_ == nullptr || watcherLookAgain_ == nullptr) return;
+  watch = {input_, watcherStop_, watcherLookAgain_};
+  watcher_ = CreateThread(nullptr, 0, watchInput, nullptr, 0, nullptr);
+}
+
+void ConsoleTerminal::stopWatching() {
+  if (watcher_ != nullptr) {
+    SetEvent(watcherStop_);
+    WaitForSingleObject(watcher_, INFINITE);
+    CloseHandle(watcher_);
+    watcher_ = nullptr;
+  }
+  if (watcherStop_ != nullptr) CloseHandle(watcherStop_);
+  if (watcherLookAgain_ != nullptr) CloseHandle(watcherLookAgain_);
+  watcherStop_ = watcherLookAgain_ = nullptr;
+}
+
+bool ConsoleTerminal::inputMayHaveArrived() {
+  return watcher_ == nullptr || inputNoticed || breakRequested || closing;
 }
 
 ConsoleTerminal::~ConsoleTerminal() {
@@ -174,6 +226,7 @@ ConsoleTerminal::~ConsoleTerminal() {
 void ConsoleTerminal::restore() {
   if (restored_) return;
   restored_ = true;
+  stopWatching();
   SetConsoleMode(input_, userInputMode_);
   SetConsoleActiveScreenBuffer(userOutput_);
   const SMALL_RECT window{userWindow_.left, userWindow_.top, userWindow_.right, userWindow_.bottom};
@@ -265,12 +318,17 @@ void ConsoleTerminal::takeControlEvents(std::vector<KeyPress>& keys) {
   if (breakRequested.exchange(false)) keys.push_back(KeyPress{KeyPress::Kind::breakKey});
 }
 
-// The events the console holds now, without waiting for more.
+// The events the console holds now, without waiting for more; then the watching thread looks
+// again.
 void ConsoleTerminal::readInput(std::vector<KeyPress>& keys) {
   INPUT_RECORD records[64];
   for (;;) {
     DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) return;
+    if (!GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) {
+      inputNoticed = false;
+      if (watcherLookAgain_ != nullptr) SetEvent(watcherLookAgain_);
+      return;
+    }
     DWORD count = 0;
     if (!ReadConsoleInputW(input_, records, 64, &count) || count == 0) return;
     for (DWORD i = 0; i < count; ++i) {

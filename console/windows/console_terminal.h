@@ -6,7 +6,9 @@
 // It keeps the grid it shows (ConsoleCells), so a change of the window redraws everything without
 // the program's help, and blinks the blinking cells itself inside its waits. Keys are the
 // console's key events mapped by keyPressesOfConsoleKey; Ctrl+Break and a closing console come
-// through the control handler, which only records them and wakes the wait.
+// through the control handler, which only records them and wakes the wait. Between waits a
+// thread of its own watches the input, so a step boundary asks the console only when something
+// is there.
 
 #include <cstdint>
 #include <optional>
@@ -42,8 +44,8 @@ class ConsoleTerminal final : public Terminal {
 
   void present(Screen& screen) override;
   std::vector<KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override;
-  // Asking the console costs a call into it, as a look does: a key may always be there.
-  bool inputMayHaveArrived() override { return true; }
+  // From what a watching thread noticed: no call into the console.
+  bool inputMayHaveArrived() override;
 
   // Gives the console back as it was found: the user's screen buffer active, its window, the
   // input modes and the title. Safe to call more than once.
@@ -56,6 +58,8 @@ class ConsoleTerminal final : public Terminal {
   void write(const std::vector<CellRun>& runs);
   void takeControlEvents(std::vector<KeyPress>& keys);
   void readInput(std::vector<KeyPress>& keys);
+  void startWatching();
+  void stopWatching();
 
   clocks::WallClock& clock_;
   bool restored_ = false;
@@ -63,6 +67,10 @@ class ConsoleTerminal final : public Terminal {
   void* input_ = nullptr;
   void* userOutput_ = nullptr;
   void* output_ = nullptr;
+  // The thread that notices input between waits, and the events that stop it and let it look again.
+  void* watcher_ = nullptr;
+  void* watcherStop_ = nullptr;
+  void* watcherLookAgain_ = nullptr;
   unsigned long userInputMode_ = 0;
   struct Rectangle {
     short left, top, right, bottom;
