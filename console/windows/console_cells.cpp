@@ -44,6 +44,8 @@ std::vector<CellRun> ConsoleCells::takeChanges(Screen& screen, std::int64_t now)
     if (first >= 0) appendRuns(row, first, last, runs);
   }
   screen.clearChangedRows();
+  // The console has no scrolling of its own to use: a scrolled band is its rows' changes.
+  screen.clearScrolls();
   return runs;
 }
 

@@ -49,7 +49,8 @@ struct CellRun {
 class ConsoleCells {
  public:
   // The runs of the screen's changed columns that differ from what the console shows, with the
-  // blink phase at `now`; the shown grid takes them and the screen's marks are cleared.
+  // blink phase at `now`; the shown grid takes them and the screen's marks and scrolls are
+  // cleared.
   std::vector<CellRun> takeChanges(Screen& screen, std::int64_t now);
 
   // When blinking cells are shown, the runs that change with the blink phase at `now` (none when

@@ -151,7 +151,11 @@ ConsoleTerminal::ConsoleTerminal(clocks::WallClock& clock) : clock_(clock) {
   // The buffer the user sees now, which need not be standard output's.
   userOutput_ = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (userOutput_ == INVALID_HANDLE_VALUE) userOutput_ = standardOutput;
+  if (userOutput_ == INVALID_HANDLE_VALUE) {
+    userOutput_ = standardOutput;
+  } else {
+    userOutputOpened_ = true;
+  }
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(userOutput_, &info);
   userWindow_ = {info.srWindow.Left, info.srWindow.Top, info.srWindow.Right, info.srWindow.Bottom};
@@ -235,6 +239,7 @@ void ConsoleTerminal::restore() {
   if (output_ != nullptr) CloseHandle(output_);
   output_ = nullptr;
   if (!userTitle_.empty()) SetConsoleTitleW(userTitle_.c_str());
+  if (userOutputOpened_) CloseHandle(userOutput_);
   SetConsoleCtrlHandler(onControl, FALSE);
   SetEvent(givenBackEvent);
 }

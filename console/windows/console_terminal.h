@@ -66,6 +66,7 @@ class ConsoleTerminal final : public Terminal {
   // Console handles, as the Windows headers' HANDLE.
   void* input_ = nullptr;
   void* userOutput_ = nullptr;
+  bool userOutputOpened_ = false;  // opened here as CONOUT$, so closed here too
   void* output_ = nullptr;
   // The thread that notices input between waits, and the events that stop it and let it look again.
   void* watcher_ = nullptr;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -47,6 +48,20 @@ TEST(ConsoleCells, ChangedColumnsAsRunsWithTheirAttributes) {
   screen.setColors(15, 1);
   screen.printText("a\x01");
   EXPECT_TRUE(cells.takeChanges(screen, shown).empty());
+}
+
+TEST(ConsoleCells, AScrolledBandIsWrittenAsItsRowsAndItsRecordCleared) {
+  Screen screen;
+  ConsoleCells cells;
+  screen.setViewport(2, 3);
+  screen.setCursor(2, 1);
+  screen.printLine("x");
+  screen.printLine("y");
+  screen.printLine("z");  // the band scrolled twice: row 2 shows z, row 3 is blank again
+  ASSERT_FALSE(screen.scrolls().empty());
+  const std::vector<CellRun> expected = {{1, 0, {{u'z', 0x07}}}};
+  EXPECT_EQ(cells.takeChanges(screen, shown), expected);
+  EXPECT_TRUE(screen.scrolls().empty());
 }
 
 TEST(ConsoleCells, BlinkingCellsTurnBlankInTheHiddenHalf) {
