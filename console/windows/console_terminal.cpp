@@ -238,7 +238,8 @@ void ConsoleTerminal::restore() {
   crashRestore = {};
   if (output_ != nullptr) CloseHandle(output_);
   output_ = nullptr;
-  if (!userTitle_.empty()) SetConsoleTitleW(userTitle_.c_str());
+  // Also an empty title: it is the one the console had.
+  SetConsoleTitleW(userTitle_.c_str());
   if (userOutputOpened_) CloseHandle(userOutput_);
   SetConsoleCtrlHandler(onControl, FALSE);
   SetEvent(givenBackEvent);

@@ -75,6 +75,7 @@ ConsoleDriver::ConsoleDriver() {
   WriteConsoleOutputCharacterW(output, ownMark, ownMarkLength,
                                COORD{info.srWindow.Left, info.srWindow.Top}, &done);
   CloseHandle(output);
+  found_ = state();
 }
 
 ConsoleDriver::~ConsoleDriver() {
@@ -210,7 +211,21 @@ std::optional<int> ConsoleDriver::waitForExit(std::chrono::milliseconds limit) {
   return static_cast<int>(status);
 }
 
-bool ConsoleDriver::ownBufferActive() const {
+ConsoleDriver::ConsoleState ConsoleDriver::state() const {
+  ConsoleState now;
+  GetConsoleMode(input_, &now.inputMode);
+  HANDLE output = openConsoleOutput();
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(output, &info);
+  CloseHandle(output);
+  now.window = info.srWindow;
+  wchar_t title[1024] = {};
+  GetConsoleTitleW(title, 1024);
+  now.title = title;
+  return now;
+}
+
+::testing::AssertionResult ConsoleDriver::consoleAsFound() const {
   HANDLE output = openConsoleOutput();
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(output, &info);
@@ -219,7 +234,23 @@ bool ConsoleDriver::ownBufferActive() const {
   ReadConsoleOutputCharacterW(output, shown, ownMarkLength,
                               COORD{info.srWindow.Left, info.srWindow.Top}, &read);
   CloseHandle(output);
-  return read == ownMarkLength && std::wstring(shown, read) == ownMark;
+  if (read != ownMarkLength || std::wstring(shown, read) != ownMark) {
+    return ::testing::AssertionFailure() << "the driver's own screen buffer is not the one shown";
+  }
+  const ConsoleState now = state();
+  if (now.inputMode != found_.inputMode) {
+    return ::testing::AssertionFailure()
+           << "input modes " << std::hex << now.inputMode << ", found " << found_.inputMode;
+  }
+  const SMALL_RECT& a = now.window;
+  const SMALL_RECT& b = found_.window;
+  if (a.Left != b.Left || a.Top != b.Top || a.Right != b.Right || a.Bottom != b.Bottom) {
+    return ::testing::AssertionFailure()
+           << "window " << a.Left << "," << a.Top << "-" << a.Right << "," << a.Bottom << ", found "
+           << b.Left << "," << b.Top << "-" << b.Right << "," << b.Bottom;
+  }
+  if (now.title != found_.title) return ::testing::AssertionFailure() << "another title";
+  return ::testing::AssertionSuccess();
 }
 
 std::string ConsoleDriver::errorOutput() {

@@ -2,8 +2,9 @@
 // Drives the real orvelind.exe through the Windows console it shares with the driver: starts it
 // with CreateProcess, types with WriteConsoleInputW and reads the characters and attributes of
 // the active screen buffer with ReadConsoleOutputW, reopening CONOUT$ for each read since the
-// program draws on a screen buffer of its own. The driver's own buffer carries a mark, so a test
-// can tell that it is the active one again after the program has ended.
+// program draws on a screen buffer of its own. The driver's own buffer carries a mark, and the
+// driver keeps the input modes, window and title it found, so a test can tell that the console
+// is as it was after the program has ended.
 //
 // Rows and columns are counted from 1, as the program's screen counts them.
 
@@ -72,15 +73,24 @@ class ConsoleDriver {
   // The program's exit status, once it has ended within `limit`.
   std::optional<int> waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
-  // Whether the console shows the driver's own screen buffer, by its mark.
-  bool ownBufferActive() const;
+  // Whether the console is as the driver found it: its own screen buffer shown (by its mark), with
+  // the same window, and the same input modes and title.
+  ::testing::AssertionResult consoleAsFound() const;
   // What the program wrote to its standard error, for a redirected start, once it has ended.
   std::string errorOutput();
 
  private:
   void launch(HANDLE output, HANDLE error);
 
+  struct ConsoleState {
+    DWORD inputMode = 0;
+    SMALL_RECT window{};
+    std::wstring title;
+  };
+  ConsoleState state() const;
+
   HANDLE input_ = nullptr;
+  ConsoleState found_;
   HANDLE process_ = nullptr;
   HANDLE errorRead_ = nullptr;
 };

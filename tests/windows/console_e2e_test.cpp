@@ -1,7 +1,8 @@
 // The real orvelind.exe in a Windows console, driven through the console it shares with this
 // driver (see console_driver.h): the home screen's texts and attributes, the list and the quiz
-// with the answer's row blinking, the break key, Esc, and the user's own screen buffer active
-// again after every exit. Each wait has a deadline and ends as soon as the screen shows its state.
+// with the answer's row blinking, the break key, Esc, and the console as it was found (the user's
+// own screen buffer shown, its window, input modes and title) after every exit. Each wait has a
+// deadline and ends as soon as the screen shows its state.
 //
 // The driver needs a console: make windows-test runs it in a terminal of its own under wine, with
 // --log=PATH, where GoogleTest's report goes instead of the console the program draws on.
@@ -31,9 +32,9 @@ void startAtHome(ConsoleDriver& driver) {
   ASSERT_TRUE(driver.waitUntil([&] { return onHomeScreen(driver); })) << driver.screenDump();
 }
 
-void expectEndedWithOwnBufferBack(ConsoleDriver& driver, int status) {
+void expectEndedWithConsoleAsFound(ConsoleDriver& driver, int status) {
   EXPECT_EQ(driver.waitForExit(), std::optional<int>(status));
-  EXPECT_TRUE(driver.ownBufferActive()) << driver.screenDump();
+  EXPECT_TRUE(driver.consoleAsFound()) << driver.screenDump();
 }
 
 std::optional<int> rowContaining(const ConsoleDriver& driver, const std::string& text) {
@@ -53,7 +54,7 @@ TEST(ConsoleE2e, HomeScreenInItsAttributesAndEscEnds) {
   EXPECT_EQ(driver.cell(22, 3).attribute, 0x0F);
   EXPECT_EQ(driver.cell(4, 3).attribute, 0x0E);  // the date
   driver.type(keys::esc);
-  expectEndedWithOwnBufferBack(driver, 0);
+  expectEndedWithConsoleAsFound(driver, 0);
 }
 
 // The clock in the user's regional form. Wine takes the user's locale from LANG and LC_ALL when
@@ -109,7 +110,7 @@ TEST(ConsoleE2e, ListShowsARecordASecondThenSAndCGoHome) {
   driver.type(keys::character('c'));
   EXPECT_TRUE(driver.waitUntil([&] { return onHomeScreen(driver); })) << driver.screenDump();
   driver.type(keys::f9);
-  expectEndedWithOwnBufferBack(driver, 0);
+  expectEndedWithConsoleAsFound(driver, 0);
 }
 
 // The option row (9-11) whose label is written in light green, or 0: the answer.
@@ -152,7 +153,7 @@ TEST(ConsoleE2e, QuizAnswerRowBlinksAndFourGoesHome) {
   EXPECT_TRUE(driver.waitUntil([&] { return onHomeScreen(driver); }, std::chrono::seconds(40)))
       << driver.screenDump();
   driver.type(keys::esc);
-  expectEndedWithOwnBufferBack(driver, 0);
+  expectEndedWithConsoleAsFound(driver, 0);
 }
 
 TEST(ConsoleE2e, CtrlCShowsTheBreakPromptAndEndsWithStatusZero) {
@@ -166,7 +167,7 @@ TEST(ConsoleE2e, CtrlCShowsTheBreakPromptAndEndsWithStatusZero) {
   })) << driver.screenDump();
   EXPECT_TRUE(driver.shows({textOnly(*breakRow + 1, "Press any key to return to system")}));
   driver.type(keys::character('x'));
-  expectEndedWithOwnBufferBack(driver, 0);
+  expectEndedWithConsoleAsFound(driver, 0);
 }
 
 TEST(ConsoleE2e, RedirectedOutputGetsOneLineAndStatusOne) {
@@ -176,7 +177,7 @@ TEST(ConsoleE2e, RedirectedOutputGetsOneLineAndStatusOne) {
   const std::string said = driver.errorOutput();
   EXPECT_NE(said.find("orvelind needs a console window"), std::string::npos) << said;
   EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
-  EXPECT_TRUE(driver.ownBufferActive()) << driver.screenDump();
+  EXPECT_TRUE(driver.consoleAsFound()) << driver.screenDump();
 }
 
 }  // namespace
