@@ -1,6 +1,7 @@
-# The two commands: `make run` builds and starts the program, `make test` builds and runs every test.
-# `make install PREFIX=...` (default /usr/local; DESTDIR is honoured) puts in the program and its manual page.
-# `make deb` builds the Debian package into build-deb/ and checks it.
+# The two commands: `make run` builds and starts the program, `make test` builds and runs every test
+# (the native ones, then the web edition's in a browser; `make test-native` runs the native ones alone).
+# `make install PREFIX=...` (default /usr/local; DESTDIR is honoured) puts in the program, optimised
+# and stripped, and its manual page. `make deb` builds the Debian package into build-deb/ and checks it.
 BUILD ?= build
 PREFIX ?= /usr/local
 RUN_PACKAGES = cmake ninja-build g++ make pkg-config libncurses-dev
@@ -12,24 +13,29 @@ CMAKE_FLAGS = -G Ninja $(if $(CI),-DORVELIND_WERROR=ON)
 FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
-.PHONY: run test build packages-run packages-test install deb bench sanitize fuzz clang tidy \
-  format format-check clean web web-run web-test windows windows-test
+.PHONY: run test test-native build packages-run packages-test install deb reproducible bench sanitize \
+  fuzz clang tidy format format-check clean web web-run web-test windows windows-test
 
 run: packages-run
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
 	cmake --build $(BUILD) --target orvelind
 	@$(BUILD)/orvelind
 
-test: packages-test
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
-	cmake --build $(BUILD)
-	cd $(BUILD) && ctest --output-on-failure -j4
+test: test-native
 	@$(MAKE) --no-print-directory web-test
 
+# The unit, scenario and end-to-end tests: a failure in full, the passes as CTest's counts.
+test-native: packages-test
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
+	cmake --build $(BUILD)
+	@sh tools/run-ctest $(BUILD)
+
+# An optimised build of its own, installed stripped: the program alone, without debug information.
+INSTALL_BUILD ?= $(BUILD)-install
 install: packages-run
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
-	cmake --build $(BUILD) --target orvelind
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake -S . -B $(INSTALL_BUILD) $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Release -DORVELIND_TESTS=OFF >/dev/null
+	cmake --build $(INSTALL_BUILD) --target orvelind
+	cmake --install $(INSTALL_BUILD) --prefix $(PREFIX) --strip
 
 # The Debian package, built by dpkg-buildpackage from debian/ in a copy of the tree in build-deb/src,
 # then checked: lintian with errors and warnings fatal, the files it installs, the packaged program's
@@ -40,6 +46,10 @@ deb:
 	@sh tools/ensure-packages $(DEB_PACKAGES)
 	sh tools/build-deb
 	sh tools/check-deb
+
+# The package and the web page built in two copies of the tree at different paths: the same bytes.
+reproducible:
+	sh tools/check-reproducible
 
 # A release build of its own, then the program beside tty-clock under pseudo-terminals: one table.
 BENCH_PACKAGES = $(TEST_PACKAGES) libbenchmark-dev tty-clock libfaketime
@@ -110,9 +120,10 @@ web:
 	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) $(CMAKE_FLAGS) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
+# Served on this machine alone, on PORT; a port already taken is one line, not a traceback.
+PORT = 8000
 web-run: web
-	@echo "The web edition: http://localhost:8000/orvelind.html"
-	python3 -m http.server 8000 --bind 127.0.0.1 --directory $(WEB_BUILD)
+	@sh tools/serve-web $(WEB_BUILD) $(PORT)
 
 # The page in headless chromium, driven by puppeteer-core (which downloads no browser); npm ci
 # only when the lock file is newer than what it installed. One test file at a time, so no other
@@ -121,7 +132,8 @@ web-test: web
 	@sh tools/ensure-packages $(WEB_TEST_PACKAGES)
 	cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
-	cd tests/web && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test --test-concurrency=1
+	cd tests/web && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test --test-concurrency=1 \
+	  --test-reporter=spec
 
 # The Windows console edition (an extension): one static build-windows/orvelind.exe, cross-compiled
 # by mingw-w64 (its windres makes the icon and version resource). Its tests run under wine, in a
@@ -149,4 +161,4 @@ packages-test:
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(BUILD)-clang $(BUILD)-tidy \
-	  build-deb $(WEB_BUILD) $(WINDOWS_BUILD)
+	  $(INSTALL_BUILD) build-deb build-reproducible $(WEB_BUILD) $(WINDOWS_BUILD)

@@ -3,7 +3,7 @@
 #include "clock/timestamp.h"
 #include "console/colors.h"
 #include "context/centre_column.h"
-#include "context/home_screen.h"
+#include "context/header_and_menu.h"
 #include "features/capital_quiz.h"
 #include "features/drink_schedule.h"
 #include "features/drink_showcase.h"

@@ -59,8 +59,10 @@
 
 #include "bench/least_bytes.h"
 #include "content/state_table.h"
+#include "tests/support/expected_rows.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/pty_screen_text.h"
 
 namespace {
 
@@ -164,43 +166,36 @@ WallReading wallNow() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The program's screens as the emulator shows them. The harness runs both programs in UTC with
-// LANG=C.UTF-8, so the clock is in the 12-hour form without suffix, "9:05:07".
+// The program's screens as the emulator shows them, in the tests' screen form and its shared rows
+// (tests/support/expected_rows.h). The harness runs both programs in UTC with LANG=C.UTF-8, so
+// the clock is in the 12-hour form without suffix, "9:05:07".
 
 std::optional<int> clockSecondOfHalfDay(const PtySession& s) {
   return testing_support::clockSecondOfHalfDay(testing_support::shownClockField(s));
 }
 
-bool blankRow(const PtySession& s, int row) {
-  return s.rowText(row).find_first_not_of(' ') == std::string::npos;
-}
-
+// The home screen whole: its rows as start-up draws them, a date on row 4 and a clock that reads.
+// The expected rows are made once: a key's figure includes the last look at the screen.
 bool homeScreenComplete(const PtySession& s) {
-  if (s.text(3, 26, 24) != "Orvelind Capitols/States") return false;
-  if (s.text(7, 29, 15) != "(by Wendelmoor)") return false;
-  if (s.text(22, 3, 11) != "F2 > Scroll" || s.text(22, 60, 9) != "F9 > Quit") return false;
-  if (s.text(4, 3, 1) == " " || !clockSecondOfHalfDay(s)) return false;
-  for (int row = 8; row <= 21; ++row) {
-    if (!blankRow(s, row)) return false;
-  }
-  return blankRow(s, 6);
+  static const testing_support::ScreenRows rows = testing_support::homeScreenRows();
+  return s.text(4, 3, 1) != " " && clockSecondOfHalfDay(s) && testing_support::showsRows(s, rows);
 }
 
 bool listShown(const PtySession& s) {
-  return s.rowText(6).find("States") != std::string::npos &&
-         s.rowText(6).find("Capitals") != std::string::npos &&
-         s.rowText(7).find("Alabama") != std::string::npos &&
-         s.rowText(7).find("Montgomery") != std::string::npos &&
-         s.rowText(22).find("Stop Scrolling") != std::string::npos;
+  static const testing_support::ScreenRows rows = {
+      testing_support::listHeadings(), testing_support::recordRow(7, "Alabama", "Montgomery"),
+      testing_support::stopPrompt()};
+  return testing_support::showsRows(s, rows);
 }
 
 bool listStopped(const PtySession& s) {
-  return s.rowText(22).find("Touch C key to continue") != std::string::npos;
+  static const testing_support::ScreenRows rows = {testing_support::continuePrompt()};
+  return testing_support::showsRows(s, rows);
 }
 
 bool questionComplete(const PtySession& s) {
-  return s.rowText(22).find("Touch 4 To Exit") != std::string::npos &&
-         testing_support::quizQuestionShown(s);
+  static const testing_support::ScreenRows rows = {testing_support::quizPrompt()};
+  return testing_support::showsRows(s, rows) && testing_support::quizQuestionShown(s);
 }
 
 bool answerBlinks(const PtySession& s) {
@@ -546,11 +541,6 @@ std::int64_t bytesSoFar(const PtySession& s) {
   return sample(s.pid()).bytesWritten;
 }
 
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 struct ListFigures {
   std::vector<double> bytes;  // records 15-50, each record's frame
   std::vector<double> least;
@@ -578,12 +568,9 @@ ListFigures measureList(const std::vector<std::string>& argv, bool ours,
   for (int record = 1; record <= content::stateCount; ++record) {
     const content::StateRecord entry = table.readNextState();
     const int row = std::min(6 + record, 20);
-    if (!s.waitUntil(
-            [&] {
-              return trimmed(s.text(row, 15, 23)) == entry.state &&
-                     trimmed(s.text(row, 38, 43)) == entry.capital;
-            },
-            3000ms)) {
+    const testing_support::ShownRow recordShown =
+        testing_support::recordRow(row, entry.state, entry.capital);
+    if (!s.waitUntil([&] { return testing_support::showsRows(s, {recordShown}); }, 3000ms)) {
       fail("list record " + std::to_string(record) + " not shown", s);
     }
     settle(s);
@@ -805,84 +792,94 @@ void printTable(const std::vector<Row>& rows) {
   }
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------------------------
+// The run: the settings, every phase, the table.
 
-int main(int argc, char** argv) {
+// The settings the command line gives, or nothing (and the usage on stderr) for a word it does
+// not know.
+std::optional<Settings> settingsFrom(int argc, char** argv) {
+  using Setter = std::function<void(Settings&, const std::string&)>;
+  const std::vector<std::pair<std::string, Setter>> options = {
+      {"--program", [](Settings& s, const std::string& v) { s.program = v; }},
+      {"--peer", [](Settings& s, const std::string& v) { s.peer = v; }},
+      {"--faketime", [](Settings& s, const std::string& v) { s.fakeTimeLibrary = v; }},
+      {"--idle-seconds", [](Settings& s, const std::string& v) { s.idleSeconds = std::stod(v); }},
+      {"--key-cycles", [](Settings& s, const std::string& v) { s.keyCycles = std::stoi(v); }},
+      {"--start-ups", [](Settings& s, const std::string& v) { s.startUps = std::stoi(v); }},
+      {"--idle-rounds",
+       [](Settings& s, const std::string& v) { s.idleRounds = std::max(1, std::stoi(v)); }},
+      {"--list-peer", [](Settings& s, const std::string& v) { s.listPeer = v; }},
+      {"--questions",
+       [](Settings& s, const std::string& v) { s.questions = std::max(1, std::stoi(v)); }},
+      {"--idle-copies",
+       [](Settings& s, const std::string& v) { s.idleCopies = std::max(1, std::stoi(v)); }},
+      {"--compare", [](Settings& s, const std::string& v) { s.compareWith = v; }},
+  };
   Settings settings;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    const auto value = [&](const std::string& name) -> std::optional<std::string> {
-      if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
-      return std::nullopt;
-    };
-    if (auto v = value("--program"))
-      settings.program = *v;
-    else if (auto v2 = value("--peer"))
-      settings.peer = *v2;
-    else if (auto v3 = value("--faketime"))
-      settings.fakeTimeLibrary = *v3;
-    else if (auto v4 = value("--idle-seconds"))
-      settings.idleSeconds = std::stod(*v4);
-    else if (auto v5 = value("--key-cycles"))
-      settings.keyCycles = std::stoi(*v5);
-    else if (auto v6 = value("--start-ups"))
-      settings.startUps = std::stoi(*v6);
-    else if (auto v7 = value("--idle-rounds"))
-      settings.idleRounds = std::max(1, std::stoi(*v7));
-    else if (auto v8 = value("--list-peer"))
-      settings.listPeer = *v8;
-    else if (auto v9 = value("--questions"))
-      settings.questions = std::max(1, std::stoi(*v9));
-    else if (auto v10 = value("--idle-copies"))
-      settings.idleCopies = std::max(1, std::stoi(*v10));
-    else if (auto v11 = value("--compare"))
-      settings.compareWith = *v11;
-    else {
+    const auto option = std::find_if(options.begin(), options.end(), [&](const auto& o) {
+      return arg.rfind(o.first + "=", 0) == 0;
+    });
+    if (option == options.end()) {
       std::cerr << "usage: " << argv[0]
                 << " [--program=PATH] [--peer=PATH] [--faketime=LIBRARY] [--idle-seconds=N]"
                    " [--key-cycles=N] [--start-ups=N] [--idle-rounds=N] [--idle-copies=N]"
                    " [--list-peer=PATH] [--questions=N] [--compare=PATH]\n";
-      return 2;
+      return std::nullopt;
     }
+    option->second(settings, arg.substr(option->first.size() + 1));
   }
+  return settings;
+}
 
-  // A binary just linked has its pages dirty in the page cache until they are written back,
-  // and they would count as the program's private memory.
-  if (const int fd = open(settings.program.c_str(), O_RDONLY); fd >= 0) {
+// A binary just linked has its pages dirty in the page cache until they are written back,
+// and they would count as the program's private memory.
+void writeBack(const std::string& program) {
+  if (const int fd = open(program.c_str(), O_RDONLY); fd >= 0) {
     fsync(fd);
     close(fd);
   }
+}
 
-  if (!settings.compareWith.empty()) {
-    std::cerr << "bench: " << settings.program << " beside " << settings.compareWith << " ("
-              << settings.idleSeconds << " s)\n";
-    compareBuilds(settings);
-    return 0;
-  }
+// Everything the table is made of, phase by phase.
+struct Measured {
+  StartUpFigures startUps;
+  KeyFigures keys;
+  MidnightFigures midnight;
+  FrameFigures frames;
+  ListFigures oursList, peerList;
+  std::vector<IdleFigures> rounds;
+  std::string loadBefore, loadAfter;  // around the idle rounds
+};
 
+Measured measureAll(const Settings& settings) {
+  Measured m;
   std::cerr << "bench: start-ups (" << settings.startUps << " of each)\n";
-  const StartUpFigures startUps = measureStartUps(settings);
+  m.startUps = measureStartUps(settings);
   std::cerr << "bench: keys (" << settings.keyCycles << " cycles)\n";
-  const KeyFigures keys = measureKeys(settings);
+  m.keys = measureKeys(settings);
   std::cerr << "bench: midnight\n";
-  const MidnightFigures midnight = measureMidnight(settings);
+  m.midnight = measureMidnight(settings);
   const bench::LeastBytes least(benchTerminal);
   std::cerr << "bench: frames (first, drink, " << settings.questions << " quiz questions)\n";
-  const FrameFigures frames = measureFrames(settings, least);
+  m.frames = measureFrames(settings, least);
   std::cerr << "bench: the list, ours and the peer's\n";
-  const ListFigures oursList = measureList({settings.program}, true, least);
-  const ListFigures peerList = measureList({settings.listPeer}, false, least);
-  const std::string loadBefore = loadLine();
-  std::vector<IdleFigures> rounds;
+  m.oursList = measureList({settings.program}, true, least);
+  m.peerList = measureList({settings.listPeer}, false, least);
+  m.loadBefore = loadLine();
   for (int round = 1; round <= settings.idleRounds; ++round) {
     std::cerr << "bench: idle round " << round << " of " << settings.idleRounds << ", "
               << settings.idleCopies << " of each program side by side (" << settings.idleSeconds
               << " s)\n";
-    rounds.push_back(measureIdle(settings));
+    m.rounds.push_back(measureIdle(settings));
   }
-  const std::string loadAfter = loadLine();
+  m.loadAfter = loadLine();
+  return m;
+}
 
-  // The rounds pooled: counts and seconds added, lateness gathered, memory from the last.
+// The rounds pooled: counts and seconds added, lateness gathered, memory from the last.
+IdleFigures pooled(const std::vector<IdleFigures>& rounds) {
   IdleFigures idle = rounds.back();
   idle.seconds = 0;
   idle.ours = idle.peer = idle.floor = ProcessSample{};
@@ -898,14 +895,19 @@ int main(int argc, char** argv) {
     idle.peerLateness.insert(idle.peerLateness.end(), round.peerLateness.begin(),
                              round.peerLateness.end());
   }
+  return idle;
+}
 
+std::string ratioOf(double ours, double peer) {
+  return peer > 0 ? format(ours / peer, 2) : std::string("—");
+}
+
+// CPU round by round and pooled, each copy's spread, the floor; wakeups, bytes, writes, memory.
+std::vector<Row> idleRows(const Settings& settings, const std::vector<IdleFigures>& rounds,
+                          const IdleFigures& idle) {
   std::vector<Row> rows;
   // Seconds of one program: the counts are added over the copies of each round.
   const double s = idle.seconds * settings.idleCopies;
-  const auto ratioOf = [](double ours, double peer) {
-    return peer > 0 ? format(ours / peer, 2) : std::string("—");
-  };
-
   bool everyRound = true;
   std::vector<double> cpuRatios;
   for (std::size_t i = 0; i < rounds.size(); ++i) {
@@ -969,7 +971,12 @@ int main(int argc, char** argv) {
   const auto peerPeak = static_cast<double>(idle.peerMemory.peakRssKb);
   rows.push_back({"Peak RSS (VmHWM), kB", format(oursPeak, 0), format(peerPeak, 0),
                   ratioOf(oursPeak, peerPeak), "reported", "—"});
+  return rows;
+}
 
+// How late the clock's second shows, ours and the peer's.
+std::vector<Row> latenessRows(const IdleFigures& idle) {
+  std::vector<Row> rows;
   const double lateMedian = median(idle.oursLateness);
   const double lateMax = idle.oursLateness.empty() ? NAN
                                                    : *std::max_element(idle.oursLateness.begin(),
@@ -989,7 +996,12 @@ int main(int argc, char** argv) {
                   : *std::max_element(idle.peerLateness.begin(), idle.peerLateness.end()),
               1),
        "—", "0 ≤ all ≤ 5", verdict(!idle.oursLateness.empty() && lateMin >= 0 && lateMax <= 5)});
+  return rows;
+}
 
+// From a key, from the start and from Esc to the screen it leads to; the midnight frame.
+std::vector<Row> responseRows(const Measured& m) {
+  std::vector<Row> rows;
   const auto keyRows = [&](const std::string& name, const std::vector<double>& ms) {
     const double p50 = median(ms);
     const double p99 = percentile(ms, 99);
@@ -997,35 +1009,40 @@ int main(int argc, char** argv) {
                     format(p50, 2), "—", "—", "< 2", verdict(p50 < 2)});
     rows.push_back({name + ", p99 ms", format(p99, 2), "—", "—", "< 10", verdict(p99 < 10)});
   };
-  keyRows("F2 to the list's heading and first record", keys.f2);
-  keyRows("F4 to a complete question", keys.f4);
-  keyRows("c to the complete home screen", keys.c);
-  keyRows("Digit to the blinking answer", keys.digit);
+  keyRows("F2 to the list's heading and first record", m.keys.f2);
+  keyRows("F4 to a complete question", m.keys.f4);
+  keyRows("c to the complete home screen", m.keys.c);
+  keyRows("Digit to the blinking answer", m.keys.digit);
 
-  const double escape = median(startUps.escape);
+  const double escape = median(m.startUps.escape);
   rows.push_back({"Esc to exit, median ms (escape delay 30 ms)", format(escape, 2), "—", "—",
                   "≤ 30 ms delay + 2 ms", verdict(escape <= 32)});
 
-  const double oursStart = median(startUps.ours);
-  const double peerStart = median(startUps.peer);
+  const double oursStart = median(m.startUps.ours);
+  const double peerStart = median(m.startUps.peer);
   rows.push_back({"Start to complete home screen (peer: first frame), median ms",
                   format(oursStart, 2), format(peerStart, 2), ratioOf(oursStart, peerStart),
                   "< 15 and ≤ 1.5 × peer",
                   verdict(oursStart < 15 && oursStart <= 1.5 * peerStart)});
 
-  if (midnight.measured) {
+  if (m.midnight.measured) {
     // The new date and the clock are on row 4; rewriting that whole row would take about 125
     // bytes, the whole screen about 1500.
     rows.push_back({"Midnight restart frame, bytes (an ordinary second: " +
-                        format(median(midnight.secondBytes), 0) + ")",
-                    format(static_cast<double>(midnight.midnightBytes), 0), "—", "—",
-                    "changed cells only, < one row (125)", verdict(midnight.midnightBytes < 125)});
+                        format(median(m.midnight.secondBytes), 0) + ")",
+                    format(static_cast<double>(m.midnight.midnightBytes), 0), "—", "—",
+                    "changed cells only, < one row (125)",
+                    verdict(m.midnight.midnightBytes < 125)});
   }
+  return rows;
+}
 
-  // Frames beside the fewest bytes a terminal needs for them.
-  const double oursRecord = mean(oursList.bytes);
-  const double peerRecord = mean(peerList.bytes);
-  const double leastRecord = mean(oursList.least);
+// Frames beside the fewest bytes a terminal needs for them.
+std::vector<Row> frameRows(const Measured& m) {
+  std::vector<Row> rows;
+  const double oursRecord = mean(m.oursList.bytes);
+  const double peerRecord = mean(m.peerList.bytes);
+  const double leastRecord = mean(m.oursList.least);
   rows.push_back(
       {"Scrolled list record (records 15–50), mean bytes (minimum " + format(leastRecord, 1) + ")",
        format(oursRecord, 1), "—", ratioOf(oursRecord, leastRecord), "≤ 1.3 × minimum and ≤ 45",
@@ -1035,28 +1052,51 @@ int main(int argc, char** argv) {
                   "≤ 0.4 × peer", verdict(oursRecord <= 0.4 * peerRecord)});
   rows.push_back(
       {"First frame, exec to the complete home screen, bytes (minimum " +
-           format(frames.firstLeast, 0) + ")",
-       format(frames.firstBytes, 0), "—", ratioOf(frames.firstBytes, frames.firstLeast),
+           format(m.frames.firstLeast, 0) + ")",
+       format(m.frames.firstBytes, 0), "—", ratioOf(m.frames.firstBytes, m.frames.firstLeast),
        "≤ 1.3 × minimum and ≤ 600",
-       verdict(frames.firstBytes <= 1.3 * frames.firstLeast && frames.firstBytes <= 600)});
+       verdict(m.frames.firstBytes <= 1.3 * m.frames.firstLeast && m.frames.firstBytes <= 600)});
   rows.push_back({"F2: the list's screen with its first record, bytes (minimum " +
-                      format(oursList.screenLeast, 0) + ")",
-                  format(oursList.screenBytes, 0), "—",
-                  ratioOf(oursList.screenBytes, oursList.screenLeast), "reported", "—"});
-  rows.push_back({"Drink frame, bytes (minimum " + format(frames.drinkLeast, 0) + ")",
-                  format(frames.drinkBytes, 0), "—", ratioOf(frames.drinkBytes, frames.drinkLeast),
-                  "reported", "—"});
-  const double question = median(frames.questionBytes);
-  const double questionLeast = median(frames.questionLeast);
+                      format(m.oursList.screenLeast, 0) + ")",
+                  format(m.oursList.screenBytes, 0), "—",
+                  ratioOf(m.oursList.screenBytes, m.oursList.screenLeast), "reported", "—"});
+  rows.push_back({"Drink frame, bytes (minimum " + format(m.frames.drinkLeast, 0) + ")",
+                  format(m.frames.drinkBytes, 0), "—",
+                  ratioOf(m.frames.drinkBytes, m.frames.drinkLeast), "reported", "—"});
+  const double question = median(m.frames.questionBytes);
+  const double questionLeast = median(m.frames.questionLeast);
   rows.push_back({"Quiz question after an answer, median bytes of " +
-                      std::to_string(frames.questionBytes.size()) + " (minimum " +
+                      std::to_string(m.frames.questionBytes.size()) + " (minimum " +
                       format(questionLeast, 0) + ")",
                   format(question, 0), "—", ratioOf(question, questionLeast), "reported", "—"});
+  return rows;
+}
 
-  std::cout << "Measured " << machineLine() << "; load average " << loadBefore
-            << " before the idle rounds, " << loadAfter << " after; " << rounds.size()
-            << " idle rounds of " << format(settings.idleSeconds, 0) << " s, "
-            << settings.idleCopies << " copies of each program at once in each.\n\n";
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::optional<Settings> settings = settingsFrom(argc, argv);
+  if (!settings) return 2;
+  writeBack(settings->program);
+
+  if (!settings->compareWith.empty()) {
+    std::cerr << "bench: " << settings->program << " beside " << settings->compareWith << " ("
+              << settings->idleSeconds << " s)\n";
+    compareBuilds(*settings);
+    return 0;
+  }
+
+  const Measured m = measureAll(*settings);
+  const IdleFigures idle = pooled(m.rounds);
+  std::vector<Row> rows = idleRows(*settings, m.rounds, idle);
+  for (const std::vector<Row>& more : {latenessRows(idle), responseRows(m), frameRows(m)}) {
+    rows.insert(rows.end(), more.begin(), more.end());
+  }
+
+  std::cout << "Measured " << machineLine() << "; load average " << m.loadBefore
+            << " before the idle rounds, " << m.loadAfter << " after; " << m.rounds.size()
+            << " idle rounds of " << format(settings->idleSeconds, 0) << " s, "
+            << settings->idleCopies << " copies of each program at once in each.\n\n";
   printTable(rows);
   return 0;
 }

@@ -119,8 +119,8 @@ class Screen {
   void scrollViewportUp();
   void markWholeRow(std::size_t index);
 
-  // A row's mark is its span of changed columns; the marks are kept as a set too, as a frame
-  // reads them at every pass and a pass over the spans measured dearer.
+  // A row's mark is its span of changed columns; the marked rows are kept as a set too, so a
+  // frame, which looks for them at every pass, finds them without reading every span.
   std::bitset<screenRows> changed_;
   ChangedSpans spans_;
   int row_ = 1;

@@ -1,6 +1,7 @@
 #pragma once
-// The terminal the console draws on and reads keys from. TtyTerminal is the real one;
-// tests use a VirtualTerminal that plays a script of key presses on simulated time.
+// The terminal the console draws on and reads keys from. Each wing of the console has its own
+// (TtyTerminal on a Unix terminal, PageTerminal in the web page, and so on), and the tests use a
+// VirtualTerminal that plays a script of key presses on simulated time.
 //
 // The console asks for input in two ways: at a step boundary, without waiting and only when
 // inputMayHaveArrived says something can be there (so a busy program pays no system call per

@@ -6,7 +6,7 @@
 #include "clock/time_format.h"
 #include "console/colors.h"
 #include "context/centre_column.h"
-#include "context/home_screen.h"
+#include "context/header_and_menu.h"
 
 namespace features {
 

@@ -4,7 +4,7 @@
 
 #include "console/colors.h"
 #include "context/centre_column.h"
-#include "context/home_screen.h"
+#include "context/header_and_menu.h"
 #include "features/drink_schedule.h"
 #include "runtime/rounding.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/colors.h"
-#include "context/home_screen.h"
+#include "context/header_and_menu.h"
 
 namespace features {
 

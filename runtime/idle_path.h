@@ -1,7 +1,7 @@
 #pragma once
 // Marks a function that runs in every second the home screen sits idle. The compiler puts these
 // side by side in the program's text, so a pass that wakes after a second asleep, its code gone
-// cold, reaches it through a handful of pages of code instead of thirty.
+// cold, reaches it through as few pages of code as it can.
 #define ORVELIND_IDLE_PATH [[gnu::hot]]
 
 // Marks a function an idle second never calls, split out of an idle one: the frames of other

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -32,25 +31,6 @@ std::string countedSteps(const std::string& one, const std::string& many, int ti
   keepShorter(best, std::move(each));
   keepShorter(best, withParameters(many, times));
   return best.value_or(std::string());
-}
-
-// A cell's four bytes as one word: the row scan of a clock second compares eighty cells, nearly
-// all of them equal, with one comparison each where the members would take four.
-static_assert(sizeof(Cell) == 4);
-bool sameCell(const Cell& a, const Cell& b) {
-  std::uint32_t wordA = 0;
-  std::uint32_t wordB = 0;
-  std::memcpy(&wordA, &a, sizeof wordA);
-  std::memcpy(&wordB, &b, sizeof wordB);
-  return wordA == wordB;
-}
-
-// Counted one by one: the bitset's own count is a call into the compiler's runtime, a page of code
-// apart that every clock second would reach for it.
-int changedCount(const std::bitset<screenRows>& rows) {
-  int count = 0;
-  for (std::size_t row = 0; row < screenRows; ++row) count += rows[row] ? 1 : 0;
-  return count;
 }
 
 Cell blankOn(std::uint8_t background) {
@@ -214,7 +194,7 @@ ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& 
   const bool erases = caps_.depth == ColorDepth::none || caps_.erasesInBackground;
   for (int c = from; c < to; ++c) {
     // The cells shown as wanted, most of a row, are passed over in a loop of their own.
-    while (c < to && sameCell(shown[c], want[c])) ++c;
+    while (c < to && shown[c] == want[c]) ++c;
     if (c == to) break;
     if (looksSame(shown[c], want[c])) continue;
     if (erases && blank(want[c]) && erasedRun(d, gridRow, next, c)) continue;
@@ -234,7 +214,7 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const 
   int end = c + 1;
   int last = c;
   while (end < screenColumns && blank(want[end]) && looksSame(want[end], want[c])) {
-    if (!sameCell(shown[end], want[end]) && !looksSame(shown[end], want[end])) last = end;
+    if (shown[end] != want[end] && !looksSame(shown[end], want[end])) last = end;
     ++end;
   }
   const int count = last - c + 1;
@@ -460,7 +440,7 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
   // The other ways start from the terminal as it is, so they come first; the plain one, the
   // usual winner (a clock second), then works on `shown` itself.
   OtherWays others;
-  const bool mostRowsChanged = changedCount(changedRows) * 2 > screenRows;
+  const bool mostRowsChanged = static_cast<int>(changedRows.count()) * 2 > screenRows;
   if (!scrolls.empty() || mostRowsChanged) {
     tryOtherWays(others, shown, next, changedRows, mostRowsChanged, scrolls);
   }

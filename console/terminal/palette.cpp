@@ -25,10 +25,6 @@ constexpr std::array<int, 16> vgaRgb = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 
 
 }  // namespace
 
-int vgaRgbOf(int color) {
-  return vgaRgb[static_cast<std::size_t>(color & 15)];
-}
-
 ColorDepth colorDepthOf(int colors) {
   if (colors >= (1 << 24)) return ColorDepth::direct;
   if (colors >= 256) return ColorDepth::full;

@@ -35,7 +35,4 @@ struct TerminalColors {
 TerminalColors terminalColorsOf(ColorDepth depth, int foreground, int background,
                                 ColorOrder order = ColorOrder::standard);
 
-// The VGA colour of a PC colour 0-15 as red << 16 | green << 8 | blue.
-int vgaRgbOf(int color);
-
 }  // namespace console

@@ -14,8 +14,8 @@
 //  - The pen is sent only where it changes. Attributes are only ever switched off all at once
 //    (sgr0), which may take the colours with them; a pen not known starts from there.
 //  - An erase fills with the background alone: bold may stay on, blink and reverse may not. An
-//    erase that sets the pen itself fills in the terminal's own colours and is not used for
-//    them.
+//    erase that sets the pen itself fills in the terminal's own colours, so where there are
+//    colours it is not used.
 // Pure: the output depends only on the capabilities, the glyphs and the pens; no I/O.
 
 #include <array>

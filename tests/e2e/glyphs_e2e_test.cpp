@@ -6,26 +6,24 @@
 // replacement character, or as two wrong characters that shift the row).
 //
 // The drinks are picked at random, seeded from the time of day when the program starts, so the
-// test picks the time of day: it computes, as the program will, which recipe the first drink
-// will be for each hundredth of a second, then starts the program at a chosen hundredth and sets
-// TZ so that its reading of the clock falls early in a stretch of at least a tenth of a second
-// that gives the wanted recipe. A start delayed past that stretch shows another recipe; the test
-// then simply starts again.
+// test picks the time of day: the program itself, on simulated time, tells which start gives the
+// wanted first drink, and the real program's calendar clock is set to start there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <bit>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "clock/wall_clock.h"
 #include "tests/support/command_run.h"
+#include "tests/support/console_screen_text.h"
+#include "tests/support/program_run.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
@@ -41,62 +39,57 @@ using testing_support::ScreenRows;
 
 constexpr int superEnergyDrink = 5;  // line 7 holds 0xAE
 constexpr int spicedSmoothies = 6;   // line 3 holds 0xE8
-constexpr int attempts = 4;
 
-// The first drink's recipe when the program starts at that local time of day, in hundredths:
-// the generator's upper 16 bits from the time's bit pattern, its low byte still the load value's
-// 0, then one step and a pick of 1 to 6.
-int firstDrinkAt(long hundredths) {
-  const auto seconds = static_cast<float>(static_cast<double>(hundredths) / 100.0);
-  const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(seconds));
-  const std::uint64_t seed = ((bits >> 48) ^ (bits >> 32)) & 0xFFFFu;
-  const std::uint64_t state = ((seed << 8) * 16598013u + 12820163u) % (1u << 24);
-  return static_cast<int>(state * 6 / (1u << 24)) + 1;
+std::string trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(' '));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
 }
 
-// When to start the program, and in which time zone, for the first drink to be that recipe. The
-// program reads its clock a few milliseconds after the start (more on a busy machine); that
-// reading must fall into a stretch of at least a tenth of a second that gives the recipe. Such
-// stretches begin only at a few hundredths of the second, so the start waits for the next of
-// them (a quarter of a second at most), and the time zone moves the local time of day into the
-// evening where the stretch lies, well before midnight.
-struct AimedStart {
-  std::string timeZone;
-  std::chrono::system_clock::time_point at;
-};
+// 20:00 on a day of the program's years, and that many hundredths of a second after it.
+clocks::LocalDateTime eveningAnd(int hundredths) {
+  const int seconds = hundredths / 100;
+  return {2026, 12, 25, 20, seconds / 60, seconds % 60, hundredths % 100};
+}
 
-AimedStart aimFirstDrink(int recipe) {
-  constexpr auto leastDelay = 3ms;  // from the start to the program's reading of the clock
-  constexpr long stretch = 11;      // hundredths from the aimed reading on
-  // The seconds of the evening whose hundredth p begins such a stretch, by p.
-  std::vector<std::vector<long>> secondsByHundredth(100);
-  for (long second = 19 * 3600; second < 23 * 3600; ++second) {
-    for (long p = 0; p < 100; ++p) {
-      const long from = second * 100 + p;
-      bool all = true;
-      for (long h = from - 1; h < from + stretch && all; ++h) all = firstDrinkAt(h) == recipe;
-      if (all) secondsByHundredth[static_cast<std::size_t>(p)].push_back(second);
-    }
+// The first drink's title row when the program starts at that moment: the program itself on
+// simulated time, seven seconds on (the first drink comes six seconds after the start).
+std::string firstDrinkTitle(const clocks::LocalDateTime& start) {
+  testing_support::ProgramRun run(start);
+  run.terminal.wait(7);
+  EXPECT_FALSE(run.run());
+  return trimmed(testing_support::shownRow(run.shown(), 6).text);
+}
+
+// The first start after 20:00 whose first drink is that title, and that of every start in the
+// twentieth of a second after it: the real program reads its clock a moment after the clock
+// begins, a little later on a busy machine. In hundredths after 20:00.
+int startFor(const std::string& title) {
+  constexpr int margin = 5;
+  int run = 0;  // starts in a row, up to the one tried, that give the title
+  for (int hundredths = 0; hundredths < 60 * 60 * 100; ++hundredths) {
+    run = firstDrinkTitle(eveningAnd(hundredths)) == title ? run + 1 : 0;
+    if (run > margin) return hundredths - margin;
   }
-  const auto soon = std::chrono::system_clock::now() + 20ms;
-  const long long soonMs =
-      std::chrono::duration_cast<std::chrono::milliseconds>(soon.time_since_epoch()).count();
-  for (long long hundredth = soonMs / 10 + 1;; ++hundredth) {
-    const auto& seconds = secondsByHundredth[static_cast<std::size_t>(hundredth % 100)];
-    if (seconds.empty()) continue;
-    const long utcSecond = static_cast<long>((hundredth / 100) % 86400);
-    long offset = seconds.front() - utcSecond;
-    if (offset >= 43200) offset -= 86400;
-    if (offset < -43200) offset += 86400;
-    const long size = offset < 0 ? -offset : offset;
-    // POSIX TZ counts west of UTC as positive.
-    AimedStart aimed;
-    aimed.timeZone = std::string("ORV") + (offset < 0 ? "+" : "-") + std::to_string(size / 3600) +
-                     ":" + std::to_string(size / 60 % 60) + ":" + std::to_string(size % 60);
-    aimed.at = std::chrono::system_clock::time_point(std::chrono::milliseconds(hundredth * 10)) -
-               leastDelay;
-    return aimed;
-  }
+  ADD_FAILURE() << "no start in the hour gives " << title;
+  return 0;
+}
+
+// The program with its calendar clock starting at that moment, 20:00 UTC and some hundredths.
+PtyOptions withClockAt(PtyOptions options, const clocks::LocalDateTime& start) {
+  std::tm parts{};
+  parts.tm_year = start.year - 1900;
+  parts.tm_mon = start.month - 1;
+  parts.tm_mday = start.day;
+  parts.tm_hour = start.hour;
+  parts.tm_min = start.minute;
+  parts.tm_sec = start.second;
+  const std::string hundredths = std::to_string(100 + start.hundredths).substr(1);
+  options.timeZone = "UTC";
+  options.extraEnvironment.emplace_back("LD_PRELOAD", ORVELIND_CLOCK_SHIFT);
+  options.extraEnvironment.emplace_back("ORVELIND_TEST_CLOCK_START",
+                                        std::to_string(timegm(&parts)) + "." + hundredths);
+  return options;
 }
 
 enum class Charset { utf8, latin1, ascii };
@@ -199,50 +192,33 @@ TEST_P(GlyphsE2e, EveryCellShowsACharacterOfTheLocale) {
                             locale.shownE8 + "me caramel low-fat yogurt",
                         ""}};
 
-  const PtyOptions program = testing_support::programOptions();
-  std::vector<std::string> shownInstead;
-  for (int attempt = 1; attempt <= attempts; ++attempt) {
-    PtyOptions options = program;
-    options.extraEnvironment = environment;
-    options.latin1Terminal = locale.latin1Terminal;
-    const AimedStart aimed = aimFirstDrink(recipe);
-    options.timeZone = aimed.timeZone;
-    // Aiming the start, not waiting for the program: the screen is still only waited for.
-    std::this_thread::sleep_until(aimed.at);
-    PtySession session(options);
-    ASSERT_TRUE(session.waitUntil(
-        [&] {
-          return session.rowText(6).find(" (Drink)") != std::string::npos &&
-                 session.rowText(21).find("F9 > Quit") != std::string::npos;
-        },
-        10s))
-        << session.screenDump();
-    std::string row6 = session.rowText(6);
-    row6.erase(0, row6.find_first_not_of(' '));
-    row6.erase(row6.find_last_not_of(' ') + 1);
-    if (row6 != name) {
-      shownInstead.push_back(row6 + " (TZ " + *options.timeZone + ")");
-      continue;
-    }
+  const clocks::LocalDateTime start = eveningAnd(startFor(name));
+  PtyOptions options = testing_support::programOptions();
+  options.extraEnvironment = environment;
+  options.latin1Terminal = locale.latin1Terminal;
+  PtySession session(withClockAt(options, start));
+  ASSERT_TRUE(session.waitUntil(
+      [&] {
+        return session.rowText(6).find(" (Drink)") != std::string::npos &&
+               session.rowText(21).find("F9 > Quit") != std::string::npos;
+      },
+      10s))
+      << session.screenDump();
+  ASSERT_EQ(trimmed(session.rowText(6)), name) << session.screenDump();
 
-    // The rest of the drink may still be on its way.
-    EXPECT_TRUE(testing_support::waitForScreen(session, expected, 2s));
-    for (int row = 1; row <= session.rows(); ++row) {
-      for (int column = 1; column <= session.columns(); ++column) {
-        const char32_t c = session.cell(row, column).character;
-        EXPECT_TRUE(inCharset(c, locale.charset))
-            << "row " << row << ", column " << column << ": U+" << std::hex
-            << static_cast<std::uint32_t>(c) << std::dec << "\n"
-            << session.screenDump();
-      }
+  // The rest of the drink may still be on its way.
+  EXPECT_TRUE(testing_support::waitForScreen(session, expected, 2s));
+  for (int row = 1; row <= session.rows(); ++row) {
+    for (int column = 1; column <= session.columns(); ++column) {
+      const char32_t c = session.cell(row, column).character;
+      EXPECT_TRUE(inCharset(c, locale.charset))
+          << "row " << row << ", column " << column << ": U+" << std::hex
+          << static_cast<std::uint32_t>(c) << std::dec << "\n"
+          << session.screenDump();
     }
-    session.sendKeys("\x1b");
-    EXPECT_EQ(session.waitForExit(), 0) << session.screenDump();
-    return;
   }
-  std::string instead;
-  for (const std::string& shown : shownInstead) instead += "\n  " + shown;
-  FAIL() << "the first drink was never " << name << " in " << attempts << " starts:" << instead;
+  session.sendKeys("\x1b");
+  EXPECT_EQ(session.waitForExit(), 0) << session.screenDump();
 }
 
 INSTANTIATE_TEST_SUITE_P(Recipes, GlyphsE2e, testing::ValuesIn(glyphCases()), nameOf);

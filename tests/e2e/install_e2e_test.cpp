@@ -1,16 +1,20 @@
-// The program as a user installs it: `cmake --install` into a fresh prefix puts the binary in
-// bin/ and the manual page in share/man/man6/, and the installed binary runs from any folder
-// with nothing beside it. The manual page itself renders without a single warning.
+// The program as a user installs it: `cmake --install --strip` (as `make install` runs it) into a
+// fresh prefix puts the binary, stripped, in bin/ and the manual page in share/man/man6/, and the
+// installed binary runs from any folder with nothing beside it. The manual page itself renders
+// without a single warning.
+#include <elf.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/command_run.h"
 #include "tests/support/program_session.h"
@@ -40,6 +44,34 @@ std::string contentsOf(const fs::path& file) {
   return out.str();
 }
 
+// The names of an ELF file's sections, read from its section header table; empty where the file
+// is not a 64-bit ELF file of this machine's byte order.
+std::vector<std::string> sectionNames(const fs::path& file) {
+  const std::string bytes = contentsOf(file);
+  Elf64_Ehdr header{};
+  if (bytes.size() < sizeof header) return {};
+  std::memcpy(&header, bytes.data(), sizeof header);
+  if (std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0 || header.e_ident[EI_CLASS] != ELFCLASS64 ||
+      header.e_shentsize != sizeof(Elf64_Shdr) || header.e_shstrndx >= header.e_shnum)
+    return {};
+  const auto sectionAt = [&](std::size_t index) {
+    Elf64_Shdr section{};
+    const std::size_t offset = header.e_shoff + index * sizeof section;
+    if (offset + sizeof section <= bytes.size())
+      std::memcpy(&section, bytes.data() + offset, sizeof section);
+    return section;
+  };
+  const Elf64_Shdr names = sectionAt(header.e_shstrndx);
+  if (names.sh_offset + names.sh_size > bytes.size()) return {};
+  const std::string table = bytes.substr(names.sh_offset, names.sh_size);
+  std::vector<std::string> found;
+  for (std::size_t i = 0; i < header.e_shnum; ++i) {
+    const Elf64_Word name = sectionAt(i).sh_name;
+    if (name < table.size()) found.emplace_back(table.c_str() + name);
+  }
+  return found;
+}
+
 CommandResult versionOf(const std::string& binary, const std::string& folder) {
   CommandOptions options;
   options.argv = {binary, "--version"};
@@ -61,7 +93,8 @@ class InstallE2e : public testing::Test {
   }
   CommandResult install() const {
     CommandOptions options;
-    options.argv = {ORVELIND_CMAKE, "--install", ORVELIND_BUILD_DIR, "--prefix", prefix_.string()};
+    options.argv = {ORVELIND_CMAKE, "--install",      ORVELIND_BUILD_DIR,
+                    "--prefix",     prefix_.string(), "--strip"};
     return runCommand(options, std::chrono::seconds(60));
   }
   fs::path prefix_;
@@ -74,6 +107,13 @@ TEST_F(InstallE2e, PutsTheProgramInBinAndItsManualPageInSectionSix) {
   const fs::path binary = prefix_ / "bin" / "orvelind";
   ASSERT_TRUE(fs::is_regular_file(binary)) << installed.output;
   EXPECT_EQ(access(binary.c_str(), X_OK), 0) << "the installed program is not executable";
+  // Stripped: no symbol table and no debug information, which would make it many times larger.
+  const std::vector<std::string> sections = sectionNames(binary);
+  ASSERT_FALSE(sections.empty()) << "the installed program is not an ELF file of this machine";
+  for (const std::string& section : sections) {
+    EXPECT_NE(section, ".symtab") << "the installed program keeps its symbol table";
+    EXPECT_NE(section.rfind(".debug", 0), 0u) << "the installed program keeps " << section;
+  }
   const fs::path page = prefix_ / "share" / "man" / "man6" / "orvelind.6";
   ASSERT_TRUE(fs::is_regular_file(page)) << installed.output;
   EXPECT_EQ(contentsOf(page), contentsOf(manualPage));

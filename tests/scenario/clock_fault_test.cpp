@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program.h"
 #include "console/text_console.h"
@@ -91,18 +92,20 @@ bool listEndedBy(double secondsAfterF2, const std::multimap<std::int64_t, LocalD
   return screenShows(run.terminal.shown(), {testing_support::continuePrompt()});
 }
 
-// Fifty records at one a second (18 ticks) take 49.5 seconds, whatever the wall clock does.
-TEST(ClockJumps, TheListKeepsItsPaceWhateverTheWallClockDoes) {
+// The wall clock set as a user or a time service might, ten seconds into the run.
+struct WallClockSetting {
+  const char* name;
+  std::multimap<std::int64_t, LocalDateTime> jumps;
+};
+
+std::vector<WallClockSetting> wallClockSettings() {
   const auto once = [](LocalDateTime local) {
     return std::multimap<std::int64_t, LocalDateTime>{{seconds(10), local}};
   };
   std::multimap<std::int64_t, LocalDateTime> standingStill;
   for (int at = 10; at <= 40; ++at)
     standingStill.emplace(seconds(at), LocalDateTime{2026, 12, 22, 20, 0, 9, 0});
-  const struct {
-    const char* name;
-    std::multimap<std::int64_t, LocalDateTime> jumps;
-  } cases[] = {
+  return {
       {"no jump", {}},
       {"an hour back", once({2026, 12, 22, 19, 0, 10, 0})},
       {"an hour forward", once({2026, 12, 22, 21, 0, 10, 0})},
@@ -110,10 +113,20 @@ TEST(ClockJumps, TheListKeepsItsPaceWhateverTheWallClockDoes) {
       {"ten years forward", once({2036, 12, 22, 20, 0, 10, 0})},
       {"set back a second every second", standingStill},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_FALSE(listEndedBy(49, c.jumps)) << "ended early";
-    EXPECT_TRUE(listEndedBy(51, c.jumps)) << "not ended in time";
+}
+
+// Fifty records at one a second (18 ticks) take 49.5 seconds, whatever the wall clock does:
+// neither a jump forward cuts the list short...
+TEST(ClockJumps, TheListNeverEndsEarlyWhateverTheWallClockDoes) {
+  for (const auto& setting : wallClockSettings()) {
+    EXPECT_FALSE(listEndedBy(49, setting.jumps)) << setting.name;
+  }
+}
+
+// ...nor a jump back (or a clock standing still) holds it up.
+TEST(ClockJumps, TheListEndsOnTimeWhateverTheWallClockDoes) {
+  for (const auto& setting : wallClockSettings()) {
+    EXPECT_TRUE(listEndedBy(51, setting.jumps)) << setting.name;
   }
 }
 
@@ -190,21 +203,28 @@ TEST(ClockOutOfRange, AClockSetOutsideTheYearsWhileRunningTheFatalReportAndStatu
   }
 }
 
+// The wall clock set past 2078 five seconds into a run, with F2 or F4 pressed at two seconds,
+// a key at 22 seconds and the run's outcome at 23.
+std::optional<app::Outcome> setPast2078Inside(int trapKey, JumpingRun& run) {
+  run.jumping.setAt(seconds(5), {2079, 1, 1, 0, 0, 0, 0});
+  run.terminal.wait(2).press(keys::f(trapKey)).wait(20).press(keys::ch('k')).wait(1);
+  return run.run();
+}
+
 // The quiz reads the clock while it runs, and reports as the home screen does.
-TEST(ClockOutOfRange, InsideTheListAndTheQuizToo) {
-  for (const int key : {2, 4}) {
-    SCOPED_TRACE(key);
-    JumpingRun run(evening);
-    run.jumping.setAt(seconds(5), {2079, 1, 1, 0, 0, 0, 0});
-    run.terminal.wait(2).press(keys::f(key)).wait(20).press(keys::ch('k')).wait(1);
-    const auto outcome = run.run();
-    if (key == 4) {
-      expectFatalReport(run.terminal.shown(), outcome);
-    } else {
-      // The list reads the clock only for its header, drawn before the jump: it lists on.
-      ASSERT_FALSE(outcome) << screenText(run.terminal.shown());
-    }
-  }
+TEST(ClockOutOfRange, InsideTheQuizTheFatalReportAndStatus255) {
+  JumpingRun run(evening);
+  const auto outcome = setPast2078Inside(4, run);
+  expectFatalReport(run.terminal.shown(), outcome);
+}
+
+// The list reads the clock only for its header, drawn before the jump: it lists on.
+TEST(ClockOutOfRange, InsideTheListNothingReadsTheClockAndItListsOn) {
+  JumpingRun run(evening);
+  const auto outcome = setPast2078Inside(2, run);
+  ASSERT_FALSE(outcome) << screenText(run.terminal.shown());
+  EXPECT_FALSE(screenShows(run.terminal.shown(), {testing_support::continuePrompt()}))
+      << "the list is still listing";
 }
 
 }  // namespace

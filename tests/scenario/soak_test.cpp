@@ -310,7 +310,8 @@ TEST(Soak, FortyEightHoursOfRandomUseStayFlatAndNeverFail) {
   EXPECT_TRUE(sawDate("December 30, 2026"));
   EXPECT_TRUE(sawDate("December 31, 2026"));
   EXPECT_TRUE(sawDate("January 01, 2027"));
-  // Seed 48 gives 887 drinks, 196 lists, 214 quizzes and 267 returns to the home screen.
+  // Every kind of visit kept coming all the way; the bounds sit well below what the seed gives,
+  // so a change in how the draws fall does not fail them.
   EXPECT_GE(terminal.drinks, 500);
   EXPECT_GE(terminal.lists, 100);
   EXPECT_GE(terminal.quizzes, 100);

@@ -1,5 +1,6 @@
 #include "tests/support/pty_screen_text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace testing_support {
@@ -25,11 +26,13 @@ int pcColourOf(const EmulatedCell& cell) {
   return -1;
 }
 
-// The cells of a terminal row from a column on, as the row `label`.
+// The cells of a terminal row from a column on, as the row `label`: each cell read once for its
+// character and its mark.
 ShownRow shownCells(const PtySession& session, int label, int row, int column, int count) {
-  ShownRow shown{label, session.text(row, column, count), {}};
-  for (int at = column; at < column + count; ++at) {
+  ShownRow shown{label, {}, {}};
+  for (int at = column; at < column + count && at <= session.columns(); ++at) {
     const EmulatedCell cell = session.cell(row, at);
+    shown.text += utf8(cell.character);
     shown.marks += cell.character == U' ' ? ' ' : colourMark(pcColourOf(cell), cell.blink);
   }
   return trimmed(shown);
@@ -56,6 +59,11 @@ ShownRow shownGridRow(const PtySession& session, int row) {
 
 ::testing::AssertionResult screenShows(const PtySession& session, const ScreenRows& expected) {
   return rowsMatch([&](int row) { return shownRow(session, row); }, session.rows(), expected);
+}
+
+bool showsRows(const PtySession& session, const ScreenRows& expected) {
+  return std::all_of(expected.begin(), expected.end(),
+                     [&](const ShownRow& row) { return rowIs(shownRow(session, row.row), row); });
 }
 
 ::testing::AssertionResult waitForScreen(PtySession& session, const ScreenRows& expected,

@@ -14,6 +14,8 @@ namespace testing_support {
 
 ShownRow shownRow(const PtySession& session, int row);
 ::testing::AssertionResult screenShows(const PtySession& session, const ScreenRows& expected);
+// The same comparison without its message, cheap enough to ask at every pump of a measurement.
+bool showsRows(const PtySession& session, const ScreenRows& expected);
 // Pumps the program's output until the screen shows the rows, or the deadline passes; then the
 // comparison of that moment.
 ::testing::AssertionResult waitForScreen(

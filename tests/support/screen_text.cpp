@@ -75,15 +75,20 @@ std::string pasteScreen(const std::function<ShownRow(int)>& shown, int rowCount)
   return out;
 }
 
+bool rowIs(const ShownRow& shown, const ShownRow& expected) {
+  ShownRow actual = trimmed(shown);
+  if (expected.marks.empty()) actual.marks.clear();
+  return actual == trimmed(expected);
+}
+
 ::testing::AssertionResult rowsMatch(const std::function<ShownRow(int)>& shown, int rowCount,
                                      const ScreenRows& expected) {
   std::string faults;
   for (const ShownRow& wanted : expected) {
-    ShownRow actual = trimmed(shown(wanted.row));
-    const ShownRow want = trimmed(wanted);
-    if (wanted.marks.empty()) actual.marks.clear();
-    if (actual != want) {
-      faults += "  expected " + pasteForm(want) + "\n  shown    " + pasteForm(actual) + "\n";
+    const ShownRow actual = shown(wanted.row);
+    if (!rowIs(actual, wanted)) {
+      faults += "  expected " + pasteForm(trimmed(wanted)) + "\n  shown    " +
+                pasteForm(trimmed(actual)) + "\n";
     }
   }
   if (faults.empty()) return ::testing::AssertionSuccess();

@@ -38,6 +38,10 @@ ScreenRows withMarks(ScreenRows rows, const std::function<char(char)>& mapper);
 // The row as a line of C++ to paste into a ScreenRows expectation.
 std::string pasteForm(const ShownRow& row);
 
+// Whether a shown row is the expected one, both with their trailing blanks cut; an expected row
+// without marks has its colours unchecked.
+bool rowIs(const ShownRow& shown, const ShownRow& expected);
+
 // Compares the expected rows with what `shown` gives for each row; on a mismatch the message
 // holds, for every wrong row, the expected and the shown row in paste form, then the whole
 // screen in that form.

@@ -1,6 +1,7 @@
-// The PC palette on each terminal depth: the VGA-like 256-colour table, the terminal's standard
-// colour order for the 16 and 8 colours (where blue and red, cyan and brown trade places) and
-// bold for brightness.
+// The PC palette on each terminal depth, as numbers: the depth a colour count makes, the
+// terminal's standard colour order for the 16 and 8 colours (where blue and red, cyan and brown
+// trade places), bold for brightness. How the colours look on a terminal is the emulator's test
+// (tests/e2e/palette_e2e_test.cpp).
 
 #include "console/terminal/palette.h"
 
@@ -20,17 +21,6 @@ TEST(Palette, DepthFromColourCount) {
       {16777215, ColorDepth::full}, {16777216, ColorDepth::direct},
   };
   for (const auto& [colors, depth] : cases) EXPECT_EQ(colorDepthOf(colors), depth) << colors;
-}
-
-TEST(Palette, FullDepthUsesTheNearestXtermColours) {
-  const int expected[16] = {16,  19, 34, 37, 124, 127, 130, 248,
-                            240, 63, 83, 87, 203, 207, 227, 231};
-  for (int pc = 0; pc < 16; ++pc) {
-    const TerminalColors colors = terminalColorsOf(ColorDepth::full, pc, pc % 8);
-    EXPECT_EQ(colors.foreground, expected[pc]) << "foreground " << pc;
-    EXPECT_EQ(colors.background, expected[pc % 8]) << "background " << pc % 8;
-    EXPECT_FALSE(colors.bold);
-  }
 }
 
 TEST(Palette, SixteenAndEightColoursFollowCursesOrder) {

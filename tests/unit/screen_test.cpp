@@ -1,37 +1,45 @@
 // The text screen: where the cursor ends after each write, what a line end scrolls, which rows a
 // clear touches, which arguments are refused, and which rows are marked changed. Rows and columns
-// count from 1. Expected screens are written as text rows (trailing blanks cut), or, where a test
-// labels every row with one letter, as one letter a row from row 1 to row 25.
+// count from 1. Expected screens are written in the tests' one screen form (text rows and colour
+// marks, tests/support/screen_text.h); where a test labels every row with one letter, as one
+// letter a row from row 1 to row 25. What that form leaves out, the backgrounds and the colours a
+// blank holds, is checked cell by cell.
 
 #include "console/screen.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "runtime/fatal_error.h"
+#include "tests/support/console_screen_text.h"
+#include "tests/support/expected_rows.h"
+
+namespace console {
+void PrintTo(const Cell& cell, std::ostream* out) {
+  *out << "'" << static_cast<char>(cell.byte) << "' fg " << int{cell.foreground} << " bg "
+       << int{cell.background} << (cell.blink ? " blink" : "");
+}
+}  // namespace console
 
 namespace {
 
+using console::Cell;
 using console::Screen;
+using testing_support::at;
+using testing_support::paint;
+using testing_support::ScreenRows;
+using testing_support::screenShows;
+using testing_support::ShownRow;
 
-// Text placed at a column of an otherwise blank row, as a trimmed row reads.
-std::string at(int column, const std::string& text) {
-  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
-}
-
-std::string trimmed(const Screen& screen, int row) {
-  std::string text = screen.rowText(row);
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::vector<std::string> rows(const Screen& screen, int first, int last) {
-  std::vector<std::string> result;
-  for (int row = first; row <= last; ++row) result.push_back(trimmed(screen, row));
-  return result;
+// Rows from `first` on with these texts, in 7 on 0 as a fresh screen writes.
+ScreenRows plainRows(int first, const std::vector<std::string>& texts) {
+  ScreenRows rows;
+  for (const std::string& text : texts) rows.push_back({first++, text, paint(text, '7')});
+  return rows;
 }
 
 // Each row filled with its own letter, row 1 'A' to row 25 'Y', in 7 on 0.
@@ -42,37 +50,49 @@ void labelRows(Screen& screen) {
   }
 }
 
-// One character a row: its letter when the row is 80 of one byte, '?' when it is mixed.
-std::string rowLetters(const Screen& screen) {
-  std::string letters;
+// The labelled screen after an operation: each row's letter across the row, a blank for a blank
+// row.
+ScreenRows labelled(const std::string& letters) {
+  ScreenRows rows;
   for (int row = 1; row <= console::screenRows; ++row) {
-    const std::string text = screen.rowText(row);
-    const bool uniform = text.find_first_not_of(text[0]) == std::string::npos;
-    letters.push_back(uniform ? text[0] : '?');
+    const char letter = letters[static_cast<std::size_t>(row - 1)];
+    rows.push_back(
+        plainRows(row, {letter == ' ' ? "" : std::string(console::screenColumns, letter)})[0]);
   }
-  return letters;
+  return rows;
 }
 
-std::string styleOf(const console::Cell& cell) {
-  return "fg " + std::to_string(cell.foreground) + " bg " + std::to_string(cell.background) +
-         (cell.blink ? " blink" : "");
+// The rows with one of them replaced.
+ScreenRows with(ScreenRows rows, const ShownRow& replacement) {
+  for (ShownRow& row : rows) {
+    if (row.row == replacement.row) row = replacement;
+  }
+  return rows;
 }
 
-// The colours of a row as runs, for instance "1-13 fg 7 bg 0, 14-80 fg 14 bg 0".
-std::string rowStyles(const Screen& screen, int row) {
-  std::string result;
-  int start = 1;
-  for (int column = 2; column <= console::screenColumns + 1; ++column) {
-    if (column <= console::screenColumns &&
-        styleOf(screen.cell(row, column)) == styleOf(screen.cell(row, start))) {
-      continue;
+struct Colours {
+  int foreground;
+  int background;
+  bool blink = false;
+};
+
+// Every cell of the row from column `first` to `last` in those colours, whatever its byte.
+::testing::AssertionResult coloursAre(const Screen& screen, int row, int first, int last,
+                                      const Colours& expected) {
+  for (int column = first; column <= last; ++column) {
+    const Cell& cell = screen.cell(row, column);
+    if (cell.foreground != expected.foreground || cell.background != expected.background ||
+        cell.blink != expected.blink) {
+      return ::testing::AssertionFailure()
+             << "row " << row << " column " << column << " holds " << ::testing::PrintToString(cell)
+             << ", expected fg " << expected.foreground << " bg " << expected.background
+             << (expected.blink ? " blink" : "");
     }
-    if (!result.empty()) result += ", ";
-    result += std::to_string(start) + "-" + std::to_string(column - 1) + " " +
-              styleOf(screen.cell(row, start));
-    start = column;
   }
-  return result;
+  return ::testing::AssertionSuccess();
+}
+::testing::AssertionResult coloursAre(const Screen& screen, int row, const Colours& expected) {
+  return coloursAre(screen, row, 1, console::screenColumns, expected);
 }
 
 std::string changedRowList(const Screen& screen) {
@@ -132,7 +152,7 @@ TEST(ScreenStart, BlankGridSevenOnZeroCursorHomeViewportAboveRow25AllRowsToDraw)
   const Screen screen;
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(screen.rowText(row), blankRow) << "row " << row;
-    EXPECT_EQ(rowStyles(screen, row), "1-80 fg 7 bg 0") << "row " << row;
+    EXPECT_TRUE(coloursAre(screen, row, {7, 0}));
   }
   EXPECT_EQ(cursorOf(screen), (Position{1, 1}));
   EXPECT_EQ(screen.viewport(), (console::Viewport{1, 24}));
@@ -152,7 +172,7 @@ TEST(ScreenStart, TextModeAndWidth80ChangeNothingOtherWidthsAreRefused) {
   const Screen before = screen;
   screen.setTextMode();
   screen.setScreenWidth(80);
-  EXPECT_EQ(rows(screen, 1, 25), rows(before, 1, 25));
+  EXPECT_TRUE(screen.grid() == before.grid());
   EXPECT_EQ(cursorOf(screen), (Position{7, 4}));
   EXPECT_EQ(screen.viewport(), (console::Viewport{7, 21}));
   EXPECT_EQ(screen.colors(), (console::ColorPair{14, 0}));
@@ -164,18 +184,18 @@ TEST(ScreenStart, TextModeAndWidth80ChangeNothingOtherWidthsAreRefused) {
 TEST(ScreenColors, WrittenCellsShowForegroundMod16BlinkFrom16AndBackgroundMod8) {
   struct Case {
     int foreground, background;
-    std::string shown;
+    Cell shown;
   };
   const std::vector<Case> cases = {
-      {7, 0, "fg 7 bg 0"},        {15, 0, "fg 15 bg 0"},        {26, 0, "fg 10 bg 0 blink"},
-      {16, 0, "fg 0 bg 0 blink"}, {31, 15, "fg 15 bg 7 blink"}, {14, 8, "fg 14 bg 0"},
-      {0, 7, "fg 0 bg 7"},        {9, 12, "fg 9 bg 4"},
+      {7, 0, {'x', 7, 0, false}}, {15, 0, {'x', 15, 0, false}}, {26, 0, {'x', 10, 0, true}},
+      {16, 0, {'x', 0, 0, true}}, {31, 15, {'x', 15, 7, true}}, {14, 8, {'x', 14, 0, false}},
+      {0, 7, {'x', 0, 7, false}}, {9, 12, {'x', 9, 4, false}},
   };
   for (const Case& c : cases) {
     Screen screen;
     screen.setColors(c.foreground, c.background);
     screen.printText("x");
-    EXPECT_EQ(styleOf(screen.cell(1, 1)), c.shown) << c.foreground << " on " << c.background;
+    EXPECT_EQ(screen.cell(1, 1), c.shown) << c.foreground << " on " << c.background;
     EXPECT_EQ(screen.colors(), (console::ColorPair{c.foreground, c.background}));
   }
 }
@@ -186,7 +206,10 @@ TEST(ScreenColors, ForegroundAloneKeepsTheBackgroundAndCellsOnScreenKeepTheirCol
   screen.printText("right");
   screen.setColors(15);
   screen.printText("next");
-  EXPECT_EQ(rowStyles(screen, 1), "1-5 fg 10 bg 0 blink, 6-9 fg 15 bg 0, 10-80 fg 7 bg 0");
+  EXPECT_TRUE(screenShows(screen, {{1, "rightnext", "AAAAAffff"}}));
+  EXPECT_TRUE(coloursAre(screen, 1, 1, 5, {10, 0, true}));
+  EXPECT_TRUE(coloursAre(screen, 1, 6, 9, {15, 0}));
+  EXPECT_TRUE(coloursAre(screen, 1, 10, 80, {7, 0}));
 
   screen.setColors(14, 3);
   screen.setColors(9);
@@ -259,7 +282,8 @@ TEST(ScreenPrint, TextThatDoesNotFitTheRestOfTheRowStartsOnTheNextRow) {
     }
     screen.printText(c.text);
     EXPECT_EQ(cursorOf(screen), c.cursor) << c.text.size() << " bytes at " << c.startColumn;
-    EXPECT_EQ(rows(screen, 5, 7), c.rows5to7) << c.text.size() << " bytes at " << c.startColumn;
+    EXPECT_TRUE(screenShows(screen, plainRows(5, c.rows5to7)))
+        << c.text.size() << " bytes at " << c.startColumn;
   }
 }
 
@@ -268,7 +292,7 @@ TEST(ScreenPrint, EightyBytesThenALineEndMoveDownExactlyOneRow) {
   screen.setCursor(5, 1);
   screen.printLine(std::string(80, '*'));
   screen.printLine("after");
-  EXPECT_EQ(rows(screen, 5, 7), (std::vector<std::string>{std::string(80, '*'), "after", ""}));
+  EXPECT_TRUE(screenShows(screen, plainRows(5, {std::string(80, '*'), "after", ""})));
   EXPECT_EQ(cursorOf(screen), (Position{7, 1}));
 
   screen.printLine("");  // a line end alone
@@ -283,8 +307,8 @@ TEST(ScreenPrint, AfterColumn80ASetCursorElsewhereLeavesNoWrapOnTheOldRow) {
   screen.setCursor(10, 5);
   screen.printText("here");
   EXPECT_EQ(cursorOf(screen), (Position{10, 9}));
-  EXPECT_EQ(rows(screen, 3, 4), (std::vector<std::string>{at(71, ten), ""}));
-  EXPECT_EQ(trimmed(screen, 10), at(5, "here"));
+  EXPECT_TRUE(screenShows(screen, plainRows(3, {at(71, ten), ""})));
+  EXPECT_TRUE(screenShows(screen, plainRows(10, {at(5, "here")})));
 }
 
 TEST(ScreenPrint, WrappingOnTheViewportBottomScrollsTheViewport) {
@@ -292,8 +316,7 @@ TEST(ScreenPrint, WrappingOnTheViewportBottomScrollsTheViewport) {
   labelRows(screen);
   screen.setCursor(24, 1);
   screen.printText(std::string(80, 'Z') + "!");
-  EXPECT_EQ(rowLetters(screen), "BCDEFGHIJKLMNOPQRSTUVWZ?Y");
-  EXPECT_EQ(trimmed(screen, 24), "!");
+  EXPECT_TRUE(screenShows(screen, with(labelled("BCDEFGHIJKLMNOPQRSTUVWZ Y"), {24, "!", "7"})));
   EXPECT_EQ(cursorOf(screen), (Position{24, 2}));
 }
 
@@ -304,8 +327,8 @@ TEST(ScreenBlankRow, PrintingItAboveTheViewportBottomClearsTheRowAndMovesDown) {
   screen.setColors(14, 1);
   screen.setCursor(22, 1);
   screen.printLine(blankRow);
-  EXPECT_EQ(trimmed(screen, 22), "");
-  EXPECT_EQ(rowStyles(screen, 22), "1-80 fg 14 bg 1");
+  EXPECT_TRUE(screenShows(screen, plainRows(22, {""})));
+  EXPECT_TRUE(coloursAre(screen, 22, {14, 1}));
   EXPECT_EQ(cursorOf(screen), (Position{23, 1}));
 }
 
@@ -328,10 +351,10 @@ TEST(ScreenBlankRow, PrintingItOnTheViewportBottomScrollsOnlyTheViewport) {
     screen.setColors(15, 2);
     screen.setCursor(c.bottom, 1);
     screen.printLine(blankRow);
-    EXPECT_EQ(rowLetters(screen), c.after) << "viewport " << c.top << "-" << c.bottom;
+    EXPECT_TRUE(screenShows(screen, labelled(c.after))) << "viewport " << c.top << "-" << c.bottom;
     for (int row = 1; row <= 25; ++row) {  // rows keep their colours as they move
       const bool blank = c.after[static_cast<std::size_t>(row - 1)] == ' ';
-      EXPECT_EQ(rowStyles(screen, row), blank ? "1-80 fg 15 bg 2" : "1-80 fg 7 bg 0")
+      EXPECT_TRUE(coloursAre(screen, row, blank ? Colours{15, 2} : Colours{7, 0}))
           << "viewport " << c.top << "-" << c.bottom << ", row " << row;
     }
     EXPECT_EQ(cursorOf(screen), (Position{c.bottom, 1}));
@@ -367,7 +390,7 @@ TEST(ScreenLineEnd, WhereTheCursorGoesAndWhatScrolls) {
     const std::string label = "viewport " + std::to_string(c.top) + "-" + std::to_string(c.bottom) +
                               ", row " + std::to_string(c.row);
     EXPECT_EQ(cursorOf(screen), c.cursor) << label;
-    EXPECT_EQ(rowLetters(screen), c.after) << label;
+    EXPECT_TRUE(screenShows(screen, labelled(c.after))) << label;
   }
 }
 
@@ -379,12 +402,10 @@ TEST(ScreenLineEnd, Row25BelowTheStartViewportHoldsItsTextThroughLineEnds) {
   screen.printText("status");
   EXPECT_EQ(cursorOf(screen), (Position{25, 7}));
   screen.printLine(" line");
-  EXPECT_EQ(rows(screen, 23, 25),
-            (std::vector<std::string>{"last viewport row", "", "status line"}));
+  EXPECT_TRUE(screenShows(screen, plainRows(23, {"last viewport row", "", "status line"})));
   EXPECT_EQ(cursorOf(screen), (Position{24, 1}));
   screen.printLine("next");
-  EXPECT_EQ(rows(screen, 22, 25),
-            (std::vector<std::string>{"last viewport row", "next", "", "status line"}));
+  EXPECT_TRUE(screenShows(screen, plainRows(22, {"last viewport row", "next", "", "status line"})));
 }
 
 TEST(ScreenTab, MovesByWritingSpacesOrEndsTheLineFirst) {
@@ -431,7 +452,7 @@ TEST(ScreenTab, MovesByWritingSpacesOrEndsTheLineFirst) {
     const std::string label =
         "tabTo(" + std::to_string(c.target) + ") at column " + std::to_string(c.startColumn);
     EXPECT_EQ(cursorOf(screen), c.cursor) << label;
-    EXPECT_EQ(rows(screen, 5, 6), c.rows5to6) << label;
+    EXPECT_TRUE(screenShows(screen, plainRows(5, c.rows5to6))) << label;
   }
 }
 
@@ -441,8 +462,10 @@ TEST(ScreenTab, SpacesAreRealWritesInTheCurrentColours) {
   screen.setCursor(1, 5);
   screen.setColors(26, 1);
   screen.tabTo(12);
-  EXPECT_EQ(trimmed(screen, 1), "xxxx       xxxxxxxxx");
-  EXPECT_EQ(rowStyles(screen, 1), "1-4 fg 7 bg 0, 5-11 fg 10 bg 1 blink, 12-80 fg 7 bg 0");
+  EXPECT_TRUE(screenShows(screen, plainRows(1, {"xxxx       xxxxxxxxx"})));
+  EXPECT_TRUE(coloursAre(screen, 1, 1, 4, {7, 0}));
+  EXPECT_TRUE(coloursAre(screen, 1, 5, 11, {10, 1, true}));
+  EXPECT_TRUE(coloursAre(screen, 1, 12, 80, {7, 0}));
 }
 
 TEST(ScreenTab, TheMenuLineBuiltFromPieces) {
@@ -457,8 +480,9 @@ TEST(ScreenTab, TheMenuLineBuiltFromPieces) {
   EXPECT_EQ(cursorOf(screen), (Position{22, 39}));
   screen.tabTo(60);
   screen.printLine("F9 > Quit");
-  EXPECT_EQ(trimmed(screen, 22),
-            "..F2 > Scroll                F4 > Quiz                     F9 > Quit............");
+  const std::string menu = "..F2 > Scroll" + std::string(16, ' ') + "F4 > Quiz" +
+                           std::string(21, ' ') + "F9 > Quit" + std::string(12, '.');
+  EXPECT_TRUE(screenShows(screen, plainRows(22, {menu})));
   EXPECT_EQ(cursorOf(screen), (Position{23, 1}));
 }
 
@@ -500,12 +524,12 @@ TEST(ScreenViewport, SetViewportMovesTheCursorToItsTopAndClearsNothing) {
   screen.setViewport(7, 21);
   EXPECT_EQ(screen.viewport(), (console::Viewport{7, 21}));
   EXPECT_EQ(cursorOf(screen), (Position{7, 1}));
-  EXPECT_EQ(rowLetters(screen), "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_TRUE(screenShows(screen, labelled("ABCDEFGHIJKLMNOPQRSTUVWXY")));
 
   screen.resetViewport();
   EXPECT_EQ(screen.viewport(), (console::Viewport{1, 25}));
   EXPECT_EQ(cursorOf(screen), (Position{1, 1}));
-  EXPECT_EQ(rowLetters(screen), "ABCDEFGHIJKLMNOPQRSTUVWXY");
+  EXPECT_TRUE(screenShows(screen, labelled("ABCDEFGHIJKLMNOPQRSTUVWXY")));
 }
 
 TEST(ScreenViewport, BandsOutside1To25OrUpsideDownAreRefused) {
@@ -550,11 +574,11 @@ TEST(ScreenClear, ClearsTheViewportAndRow25InTheCurrentColours) {
     screen.setColors(14, 0);
     screen.clearScreen();
     const std::string label = "viewport " + std::to_string(c.top) + "-" + std::to_string(c.bottom);
-    EXPECT_EQ(rowLetters(screen), c.after) << label;
+    EXPECT_TRUE(screenShows(screen, labelled(c.after))) << label;
     EXPECT_EQ(cursorOf(screen), (Position{c.top, 1})) << label;
     for (int row = 1; row <= 25; ++row) {
       const bool cleared = c.after[static_cast<std::size_t>(row - 1)] == ' ';
-      EXPECT_EQ(rowStyles(screen, row), cleared ? "1-80 fg 14 bg 0" : "1-80 fg 7 bg 0")
+      EXPECT_TRUE(coloursAre(screen, row, cleared ? Colours{14, 0} : Colours{7, 0}))
           << label << ", row " << row;
     }
   }
@@ -620,7 +644,7 @@ TEST_F(ScreenMarks, AScrollMarksOnlyTheRowsWhoseContentChanges) {
   screen.lineEnd();  // row 3 moves to 2, row 10 to 9; the blank rows between stay blank
   EXPECT_EQ(changedRowList(screen), "2 3 9 10");
   EXPECT_EQ(changedCellList(screen), "2:1-80 3:1-80 9:1-80 10:1-80");
-  EXPECT_EQ(trimmed(screen, 9), "some text");
+  EXPECT_TRUE(screenShows(screen, plainRows(9, {"some text"})));
 }
 
 TEST_F(ScreenMarks, ClearingAClearScreenMarksNothing) {

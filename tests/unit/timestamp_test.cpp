@@ -161,28 +161,34 @@ TEST(DecomposeTimestamp, NegativeValuesAreReadByMagnitude) {
   EXPECT_EQ(decomposeTimestamp(-53688.5), (DateParts{1753, 1, 1, 12, 0, 0, 2}));
 }
 
-TEST(DecomposeTimestamp, FailsOutsideTheDateRange) {
-  struct Case {
+// The first and the last second of the years a date can hold, from either side of day 0.
+TEST(DecomposeTimestamp, ReadsTheEdgesOfTheDateRange) {
+  const struct {
     Timestamp t;
-    bool fails;
-  };
-  const std::vector<Case> cases = {
-      {dateAt(2078, 12, 31), false},
-      {dateAt(2078, 12, 31) + 86399.0 / 86400.0, false},  // 23:59:59
-      {dateAt(2078, 12, 31) + 86399.6 / 86400.0, true},   // rounds into 2079
-      {dateAt(2079, 1, 1), true},
-      {dateAt(1753, 1, 1), false},
-      {dateAt(1752, 12, 31), true},
+    DateParts expected;
+  } cases[] = {
+      {dateAt(2078, 12, 31), {2078, 12, 31, 0, 0, 0, 7}},
+      {dateAt(2078, 12, 31) + 86399.0 / 86400.0, {2078, 12, 31, 23, 59, 59, 7}},
+      {dateAt(1753, 1, 1), {1753, 1, 1, 0, 0, 0, 2}},
       // Below day 0 the time of day is the fraction of the magnitude.
-      {-53688.99999, false},  // 1 January 1753, 23:59:59
-      {-53688.999999, true},  // rounds into 31 December 1752
-      {-53689.0, true},
-      {1e300, true},
+      {-53688.99999, {1753, 1, 1, 23, 59, 59, 2}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(failureOf([&] { decomposeTimestamp(c.t); }),
-              c.fails ? "Illegal function call in decomposeTimestamp" : "")
-        << c.t;
+  for (const auto& c : cases) EXPECT_EQ(decomposeTimestamp(c.t), c.expected) << c.t;
+}
+
+TEST(DecomposeTimestamp, FailsOutsideTheDateRange) {
+  const Timestamp outside[] = {
+      dateAt(2078, 12, 31) + 86399.6 / 86400.0,  // 23:59:59.6 rounds into 2079
+      dateAt(2079, 1, 1),
+      dateAt(1752, 12, 31),
+      -53688.999999,  // rounds into 31 December 1752
+      -53689.0,
+      1e300,
+  };
+  for (const Timestamp t : outside) {
+    EXPECT_EQ(failureOf([&] { decomposeTimestamp(t); }),
+              "Illegal function call in decomposeTimestamp")
+        << t;
   }
   const Timestamp tooLate = dateAt(2079, 1, 1);
   EXPECT_EQ(failureOf([&] { clocks::hourOf(tooLate); }), "Illegal function call in hourOf");
@@ -225,25 +231,27 @@ TEST(Now, DropsTheFractionOfTheSecond) {
   EXPECT_EQ(decomposeTimestamp(clocks::now(clock)), (DateParts{2026, 9, 30, 21, 5, 7, 4}));
 }
 
-TEST(Now, FailsWhenTheClockIsOutsideTheDateRange) {
-  struct Case {
+TEST(Now, ReadsAClockAtTheEdgesOfTheDateRange) {
+  const struct {
     LocalDateTime local;
-    bool fails;
-  };
-  const std::vector<Case> cases = {
-      {at(2078, 12, 31, 23, 59, 59, 99), false},
-      {at(2079, 1, 1, 0, 0, 0), true},
-      {at(1753, 1, 1, 0, 0, 0), false},
-      {at(1752, 12, 31, 23, 59, 59), true},
+    DateParts expected;
+  } cases[] = {
+      {at(2078, 12, 31, 23, 59, 59, 99), {2078, 12, 31, 23, 59, 59, 7}},
+      {at(1753, 1, 1, 0, 0, 0), {1753, 1, 1, 0, 0, 0, 2}},
   };
   FixedClock clock;
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     clock.local = c.local;
-    EXPECT_EQ(failureOf([&] { clocks::now(clock); }), c.fails ? "Illegal function call in now" : "")
-        << c.local.year;
+    EXPECT_EQ(decomposeTimestamp(clocks::now(clock)), c.expected) << c.local.year;
   }
-  clock.local = at(2078, 12, 31, 23, 59, 59, 99);
-  EXPECT_EQ(decomposeTimestamp(clocks::now(clock)), (DateParts{2078, 12, 31, 23, 59, 59, 7}));
+}
+
+TEST(Now, FailsWhenTheClockIsOutsideTheDateRange) {
+  FixedClock clock;
+  for (const LocalDateTime local : {at(2079, 1, 1, 0, 0, 0), at(1752, 12, 31, 23, 59, 59)}) {
+    clock.local = local;
+    EXPECT_EQ(failureOf([&] { clocks::now(clock); }), "Illegal function call in now") << local.year;
+  }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "context/home_screen.h"
+#include "context/header_and_menu.h"
 
 #include "clock/time_format.h"
 #include "clock/timestamp.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces of the home screen that other screens draw too.
+// The home screen's header (title and date) and its menu line, which the other screens draw too.
 
 #include "context/context.h"
 
