@@ -21,16 +21,25 @@ using console::Screen;
 constexpr std::int64_t shown = 0;                        // the glyphs' half of the period
 constexpr std::int64_t hidden = blinkPhaseMicroseconds;  // the blank half
 
-TEST(ConsoleCells, FirstFrameOfABlankScreenCostsNothing) {
+class ConsoleCellsTest : public ::testing::Test {
+ protected:
+  // Text at a place of the screen in a foreground colour on black (26: blinking light green).
+  void write(int row, int column, int foreground, const char* text) {
+    screen.setCursor(row, column);
+    screen.setColors(foreground, 0);
+    screen.printText(text);
+  }
+
   Screen screen;
   ConsoleCells cells;
+};
+
+TEST_F(ConsoleCellsTest, FirstFrameOfABlankScreenCostsNothing) {
   EXPECT_TRUE(cells.takeChanges(screen, shown).empty());
   EXPECT_FALSE(cells.hasBlinkingCells());
 }
 
-TEST(ConsoleCells, ChangedColumnsAsRunsWithTheirAttributes) {
-  Screen screen;
-  ConsoleCells cells;
+TEST_F(ConsoleCellsTest, ChangedColumnsAsRunsWithTheirAttributes) {
   screen.setCursor(3, 79);
   screen.setColors(15, 1);
   screen.printText("a\x01");
@@ -50,9 +59,7 @@ TEST(ConsoleCells, ChangedColumnsAsRunsWithTheirAttributes) {
   EXPECT_TRUE(cells.takeChanges(screen, shown).empty());
 }
 
-TEST(ConsoleCells, AScrolledBandIsWrittenAsItsRowsAndItsRecordCleared) {
-  Screen screen;
-  ConsoleCells cells;
+TEST_F(ConsoleCellsTest, AScrolledBandIsWrittenAsItsRowsAndItsRecordCleared) {
   screen.setViewport(2, 3);
   screen.setCursor(2, 1);
   screen.printLine("x");
@@ -64,14 +71,9 @@ TEST(ConsoleCells, AScrolledBandIsWrittenAsItsRowsAndItsRecordCleared) {
   EXPECT_TRUE(screen.scrolls().empty());
 }
 
-TEST(ConsoleCells, BlinkingCellsTurnBlankInTheHiddenHalf) {
-  Screen screen;
-  ConsoleCells cells;
-  screen.setCursor(9, 45);
-  screen.setColors(26, 0);  // blinking light green
-  screen.printText("1 >");
-  screen.setColors(15, 0);
-  screen.printText("x");
+TEST_F(ConsoleCellsTest, BlinkingCellsTurnBlankInTheHiddenHalf) {
+  write(9, 45, 26, "1 >");
+  write(9, 48, 15, "x");
   const std::vector<CellRun> glyphs = {
       {8, 44, {{u'1', 0x0A}, {u' ', 0x0A}, {u'>', 0x0A}, {u'x', 0x0F}}}};
   EXPECT_EQ(cells.takeChanges(screen, shown), glyphs);
@@ -85,22 +87,16 @@ TEST(ConsoleCells, BlinkingCellsTurnBlankInTheHiddenHalf) {
   EXPECT_EQ(cells.blinkChanges(2 * hidden), back);
 
   // Written over in steady colours, nothing blinks any more and a turn writes nothing.
-  screen.setCursor(9, 45);
-  screen.printText("abc");
+  write(9, 45, 15, "abc");
   cells.takeChanges(screen, 2 * hidden);
   EXPECT_FALSE(cells.hasBlinkingCells());
   EXPECT_TRUE(cells.blinkChanges(3 * hidden).empty());
 }
 
-TEST(ConsoleCells, AFrameAfterATurnDrawsTheTurnAndItsChangesInOnePhase) {
-  Screen screen;
-  ConsoleCells cells;
-  screen.setCursor(1, 1);
-  screen.setColors(26, 0);
-  screen.printText("ab");
+TEST_F(ConsoleCellsTest, AFrameAfterATurnDrawsTheTurnAndItsChangesInOnePhase) {
+  write(1, 1, 26, "ab");
   cells.takeChanges(screen, shown);
-  screen.setCursor(2, 1);
-  screen.printText("c");
+  write(2, 1, 26, "c");
   // The turn came while no wait was watching: the frame writes it before the new cell, blank too.
   const std::vector<CellRun> expected = {{0, 0, {{u' ', 0x0A}, {u' ', 0x0A}}},
                                          {1, 0, {{u' ', 0x0A}}}};
@@ -117,12 +113,8 @@ TEST(ConsoleCells, BlinkPhaseTurnsOnItsPeriod) {
   EXPECT_EQ(console::nextBlinkTurn(blinkPhaseMicroseconds), 2 * blinkPhaseMicroseconds);
 }
 
-TEST(ConsoleCells, EverythingIsTheWholeGridAsShown) {
-  Screen screen;
-  ConsoleCells cells;
-  screen.setCursor(25, 80);
-  screen.setColors(14, 0);
-  screen.printText("z");
+TEST_F(ConsoleCellsTest, EverythingIsTheWholeGridAsShown) {
+  write(25, 80, 14, "z");
   cells.takeChanges(screen, shown);
   const std::vector<CellRun> all = cells.everything();
   ASSERT_EQ(all.size(), 25U);
