@@ -88,18 +88,18 @@ ConsoleDriver::~ConsoleDriver() {
   CloseHandle(input_);
 }
 
-void ConsoleDriver::launch(HANDLE output, HANDLE error) {
+void ConsoleDriver::launch(HANDLE input, HANDLE output, HANDLE error, DWORD flags) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input_;
+  startup.hStdInput = input;
   startup.hStdOutput = output;
   startup.hStdError = error;
   std::wstring path = programPath();
   std::wstring commandLine = L"\"" + path + L"\"";
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &started)) {
+  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags, nullptr,
+                      nullptr, &startup, &started)) {
     throw std::runtime_error("cannot start orvelind.exe");
   }
   CloseHandle(started.hThread);
@@ -108,16 +108,32 @@ void ConsoleDriver::launch(HANDLE output, HANDLE error) {
 
 void ConsoleDriver::start() {
   HANDLE output = inheritable(L"CONOUT$");
-  launch(output, output);
+  launch(input_, output, output);
   CloseHandle(output);
 }
 
-void ConsoleDriver::startRedirected() {
+void ConsoleDriver::startWithout(Without what) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE errorWrite = nullptr;
   if (!CreatePipe(&errorRead_, &errorWrite, &inherit, 0)) throw std::runtime_error("no pipe");
   SetHandleInformation(errorRead_, HANDLE_FLAG_INHERIT, 0);
-  launch(errorWrite, errorWrite);
+  HANDLE nothing =
+      CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  &inherit, OPEN_EXISTING, 0, nullptr);
+  HANDLE output = inheritable(L"CONOUT$");
+  switch (what) {
+    case Without::output:
+      launch(input_, errorWrite, errorWrite);
+      break;
+    case Without::input:
+      launch(nothing, output, errorWrite);
+      break;
+    case Without::console:
+      launch(nothing, errorWrite, errorWrite, DETACHED_PROCESS);
+      break;
+  }
+  CloseHandle(output);
+  CloseHandle(nothing);
   CloseHandle(errorWrite);
 }
 

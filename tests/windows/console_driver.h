@@ -53,8 +53,13 @@ class ConsoleDriver {
 
   // The program, sharing the driver's console for input and output.
   void start();
-  // The program with its standard output and error going to a pipe instead of the console.
-  void startRedirected();
+  // The program without the console on one side, its standard error going to a pipe.
+  enum class Without {
+    output,   // standard output to the pipe too
+    input,    // standard input from the null device
+    console,  // no console at all (detached), and standard output to the pipe too
+  };
+  void startWithout(Without what);
 
   void type(const ConsoleKey& key);
 
@@ -80,7 +85,7 @@ class ConsoleDriver {
   std::string errorOutput();
 
  private:
-  void launch(HANDLE output, HANDLE error);
+  void launch(HANDLE input, HANDLE output, HANDLE error, DWORD flags = 0);
 
   struct ConsoleState {
     DWORD inputMode = 0;

@@ -170,14 +170,25 @@ TEST(ConsoleE2e, CtrlCShowsTheBreakPromptAndEndsWithStatusZero) {
   expectEndedWithConsoleAsFound(driver, 0);
 }
 
-TEST(ConsoleE2e, RedirectedOutputGetsOneLineAndStatusOne) {
-  ConsoleDriver driver;
-  driver.startRedirected();
-  EXPECT_EQ(driver.waitForExit(), std::optional<int>(1));
-  const std::string said = driver.errorOutput();
-  EXPECT_NE(said.find("orvelind needs a console window"), std::string::npos) << said;
-  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
-  EXPECT_TRUE(driver.consoleAsFound()) << driver.screenDump();
+TEST(ConsoleE2e, WithoutAConsoleOneLineAndStatusOne) {
+  struct Case {
+    const char* what;
+    ConsoleDriver::Without without;
+  };
+  const Case cases[] = {
+      {"output redirected", ConsoleDriver::Without::output},
+      {"input redirected", ConsoleDriver::Without::input},
+      {"started with no console", ConsoleDriver::Without::console},
+  };
+  for (const Case& c : cases) {
+    ConsoleDriver driver;
+    driver.startWithout(c.without);
+    EXPECT_EQ(driver.waitForExit(), std::optional<int>(1)) << c.what;
+    const std::string said = driver.errorOutput();
+    EXPECT_NE(said.find("orvelind needs a console window"), std::string::npos) << c.what << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << c.what << said;  // one line
+    EXPECT_TRUE(driver.consoleAsFound()) << c.what << driver.screenDump();
+  }
 }
 
 }  // namespace
