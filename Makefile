@@ -6,7 +6,7 @@ BUILD ?= build
 PREFIX ?= /usr/local
 RUN_PACKAGES = cmake ninja-build g++ make pkg-config libncurses-dev
 # ncurses-term: the terminal descriptions the frame writer is tested over (direct colour and more).
-TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev groff-base locales bash ncurses-term
+TEST_PACKAGES = $(RUN_PACKAGES) libgtest-dev libvterm-dev groff-base locales bash ncurses-term tmux
 # Warnings are errors in CI.
 CMAKE_FLAGS = -G Ninja $(if $(CI),-DORVELIND_WERROR=ON)
 
@@ -114,10 +114,15 @@ format:
 # builds of nodejs; Debian's own is a package of its own.
 WEB_BUILD ?= build-web
 WEB_PACKAGES = cmake ninja-build emscripten nodejs python3
-WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium $(if $(shell command -v npm),,npm)
+WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium firefox-esr $(if $(shell command -v npm),,npm)
+# The project's root builds it when Emscripten configures it; a build directory left by the
+# web edition's former configuration from web/ alone is started afresh.
 web:
 	@sh tools/ensure-packages $(WEB_PACKAGES)
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S web -B $(WEB_BUILD) $(CMAKE_FLAGS) >/dev/null
+	@if [ -f $(WEB_BUILD)/CMakeCache.txt ] && \
+	  ! grep -qx 'CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)' $(WEB_BUILD)/CMakeCache.txt; then \
+	  rm -rf $(WEB_BUILD); fi
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_FLAGS) >/dev/null
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
 # Served on this machine alone, on PORT; a port already taken is one line, not a traceback.

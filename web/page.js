@@ -1,18 +1,43 @@
-// The page around the module: the grid of cells the program draws into, the keyboard and the
-// keys for a finger under the grid, the waits the program's waits become, and the note under
-// the grid when the program has ended.
+// The page around the module: the grid of cells the program draws into, its rows again as lines
+// of text for assistive technology and the log of what a listener is told, the blink, the
+// keyboard and the keys for a finger under the grid, the waits the program's waits become, and
+// the note under the grid when the program has ended.
 // The program's side of each of these is console/web/; this is the only script of the page.
 //
 // A wait of the program is a promise that the first of these ends: a key-down the program
 // reads, the deadline's timer, or the page coming back into view (a hidden tab's timers may have
 // been held back, so the program looks at its clock at once).
 
-// The module's bytes are inside this page: they are decoded and compiled here, instead of the
-// loader fetching the page's own data: address, which the page's policy forbids.
+// The module's bytes are inside this page, compressed (raw deflate) and in base64: the build
+// writes them in place of the word below. They are inflated and compiled as they stream, away
+// from the page's thread, from the moment the script starts, so the compiling goes on while the
+// page builds its grid. The loader never fetches them (the page's policy forbids it).
+var orvelindModule = (function () {
+  'use strict';
+  var text = 'ORVELIND_MODULE_BYTES';
+  if (typeof DecompressionStream !== 'function' || !WebAssembly.compileStreaming) {
+    return Promise.reject(new Error('This browser is too old for the page: it cannot inflate ' +
+                                    'and compile the program.'));
+  }
+  var bytes;
+  if (Uint8Array.fromBase64) {
+    bytes = Uint8Array.fromBase64(text);
+  } else {
+    var binary = atob(text);
+    bytes = new Uint8Array(binary.length);
+    for (var i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+  }
+  var inflated = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw'));
+  return WebAssembly.compileStreaming(
+      new Response(inflated, { headers: { 'Content-Type': 'application/wasm' } }));
+})();
 Module['instantiateWasm'] = function (imports, receive) {
-  WebAssembly.instantiate(tryParseAsDataURI(wasmBinaryFile), imports).then(function (result) {
-    receive(result['instance'], result['module']);
-  }, function (reason) {
+  orvelindModule.then(function (module) {
+    return WebAssembly.instantiate(module, imports).then(function (instance) {
+      receive(instance, module);
+    });
+  }).catch(function (reason) {
+    document.getElementById('status').textContent = String(reason && reason.message || reason);
     abort(reason);
   });
   return {};
@@ -28,23 +53,165 @@ var orvelindPage = (function () {
   var screen = document.getElementById('screen');
   var status = document.getElementById('status');
   var cells = [];
-  (function buildGrid() {
+  // What each row shows, kept beside the cells: its characters and which of them blink.
+  var rowText = [];
+  var rowBlink = [];
+  // Each row once more as one line of text, for assistive technology; the cells themselves are
+  // only the picture. A line lies over its row (transparent), so exploring the grid by touch
+  // reads the row under the finger.
+  var lines = [];
+  // The grid is built here and put on the page with the program's first frame, so the browser
+  // lays out and paints it once, already showing that frame. One row is built cell by cell; the
+  // others are its copies. A blank cell holds no text: it looks the same, and most of the grid
+  // is blank, so the browser has far fewer glyphs to lay out and paint.
+  var unshownGrid = (function buildGrid() {
     var grid = document.createDocumentFragment();
-    for (var r = 0; r < rows; ++r) {
-      var row = document.createElement('div');
-      row.className = 'row';
-      for (var c = 0; c < columns; ++c) {
-        var cell = document.createElement('span');
-        cell.className = 'f7 b0';
-        cell.textContent = ' ';
-        row.appendChild(cell);
-        cells.push(cell);
-      }
-      grid.appendChild(row);
+    var text = document.createElement('div');
+    text.className = 'lines';
+    var blankRow = document.createElement('div');
+    blankRow.className = 'row';
+    blankRow.setAttribute('aria-hidden', 'true');
+    for (var c = 0; c < columns; ++c) {
+      var cell = document.createElement('span');
+      cell.className = 'f7 b0';
+      blankRow.appendChild(cell);
     }
-    screen.appendChild(grid);
+    for (var r = 0; r < rows; ++r) {
+      var row = r === rows - 1 ? blankRow : blankRow.cloneNode(true);
+      grid.appendChild(row);
+      for (var i = 0; i < columns; ++i) cells.push(row.children[i]);
+      rowText.push(new Array(columns).fill(' '));
+      rowBlink.push(new Array(columns).fill(false));
+      var line = document.createElement('div');
+      line.className = 'line';
+      text.appendChild(line);
+      lines.push(line);
+    }
+    grid.appendChild(text);
+    return grid;
   })();
-  screen.focus();
+
+  var rowString = function (r) { return rowText[r].join(''); };
+
+  // A row's line: its text without the blanks around it (the leading ones become the line's
+  // indent, so it still lies over its row), the blinking part (the quiz's answer) marked, so a
+  // listener learns it while it shows, not only a viewer by its blink.
+  var indents = new Array(rows).fill(0);
+  function writeLine(r) {
+    var whole = rowString(r);
+    var text = whole.trim();
+    var indent = text === '' ? 0 : whole.indexOf(text[0]);
+    var line = lines[r];
+    if (indent !== indents[r]) {
+      indents[r] = indent;
+      line.style.paddingLeft = indent ? 'calc(var(--unit) * ' + 9 * indent + ')' : '';
+    }
+    var first = rowBlink[r].indexOf(true, indent) - indent;
+    if (first < 0 || first >= text.length) {
+      if (line.textContent !== text || line.firstElementChild) line.textContent = text;
+      return;
+    }
+    var last = Math.min(rowBlink[r].lastIndexOf(true) - indent, text.length - 1);
+    var mark = document.createElement('mark');
+    mark.textContent = text.slice(first, last + 1);
+    line.textContent = '';
+    if (first > 0) line.append(text.slice(0, first));
+    line.append(mark);
+    if (last + 1 < text.length) line.append(text.slice(last + 1));
+  }
+
+  // What a listener is told, politely, in the screen's own words: the home screen's menu, a new
+  // drink, each list record, each question and then its answer, the list's prompts, a break's
+  // message. Read from the rows of each frame, so it is exactly what the grid shows, and costs
+  // nothing on a frame that changes none of those rows (the clock's second, for one, is never
+  // said).
+  var said = document.getElementById('said');
+  var keptSayings = 12;
+  function say(text) {
+    var saying = document.createElement('p');
+    saying.textContent = text;
+    said.appendChild(saying);
+    while (said.childElementCount > keptSayings) said.firstElementChild.remove();
+  }
+  // Rows are counted from 1 here, as the program counts them.
+  var trimmed = function (r) { return rowString(r - 1).trim(); };
+  // Columns set apart by a run of blanks are read as items: "Alabama, Montgomery".
+  var asItems = function (text) { return text.split(/ {2,}/).join(', '); };
+  // An option of the quiz, "1 > Alabama" on the grid, is read "1 Alabama".
+  var option = function (r) {
+    return rowString(r - 1).slice(44).trim().replace(/^(\d) > /, '$1 ');
+  };
+  var isOption = function (r) { return /^\d > \S/.test(rowString(r - 1).slice(44)); };
+  var blinks = function (r) { return rowBlink[r - 1].indexOf(true) >= 0; };
+
+  function narrate(changed) {
+    var prompt = trimmed(22);
+    var quiz = prompt.indexOf('Touch The Number For Correct State') >= 0;
+    var list = prompt.indexOf('Stop Scrolling With Either') >= 0;
+    if (changed[22] && (quiz || list || prompt === 'Touch C key to continue')) say(asItems(prompt));
+    if (list) {
+      // The newest record is the lowest changed one: the window scrolls up under it.
+      for (var r = 21; r >= 7; --r) {
+        if (changed[r] && trimmed(r) !== '') {
+          say(asItems(trimmed(r)));
+          break;
+        }
+      }
+    }
+    if (quiz && (changed[8] || changed[9] || changed[10] || changed[11])) {
+      var answer = [9, 10, 11].filter(function (row) { return changed[row] && blinks(row); });
+      if (answer.length === 1) {
+        say('Answer: ' + option(answer[0]));
+      } else if (trimmed(8) !== '' && isOption(9) && isOption(10) && isOption(11) &&
+                 !blinks(9) && !blinks(10) && !blinks(11)) {
+        say(trimmed(8) + ': ' + [9, 10, 11].map(option).join(', '));
+      }
+    }
+    var drink = false;
+    for (var row = 6; row <= 21; ++row) {
+      if (changed[row] && / \(Drink\)$/.test(trimmed(row))) {
+        say(trimmed(row));
+        drink = true;
+      }
+    }
+    // The home screen come back: the keys its menu offers (a drink moving the menu up says only
+    // the drink).
+    if (!drink && !quiz && !list) {
+      [21, 22].forEach(function (at) {
+        if (changed[at] && /F2 > .*F9 > /.test(trimmed(at))) say(asItems(trimmed(at)));
+      });
+    }
+    // A break or a fatal error: its message (the nearest text above) and the prompt under it.
+    for (var at = 2; at <= 25; ++at) {
+      if (!changed[at] || !/^Press any key to return to system/.test(trimmed(at))) continue;
+      var above = trimmed(at - 1) || (at > 2 ? trimmed(at - 2) : '');
+      if (above) say(above);
+      say(trimmed(at));
+    }
+  }
+
+  // The blink: one timer, while anything blinks, that hides the blinking cells' glyphs for the
+  // second half of each period, on the page's clock, so every blinking cell keeps the same phase
+  // and a late timer never shifts the next. Under reduced motion the glyphs stay.
+  var blinking = new Set();
+  var blinkTimer = 0;
+  var steady = window.matchMedia('(prefers-reduced-motion: reduce)');
+  var blinkHidden = function () {
+    return !steady.matches && performance.now() % blinkMilliseconds >= blinkMilliseconds / 2;
+  };
+  function blinkStep() {
+    blinkTimer = 0;
+    var hidden = blinkHidden();
+    blinking.forEach(function (cell) { cell.classList.toggle('blink-off', hidden); });
+    if (blinking.size === 0 || steady.matches) return;
+    var half = blinkMilliseconds / 2;
+    blinkTimer = setTimeout(blinkStep, half - performance.now() % half + 1);
+  }
+  function blinkNow() {
+    if (blinkTimer) clearTimeout(blinkTimer);
+    blinkStep();
+  }
+  steady.addEventListener('change', blinkNow);
 
   var wake = null;       // ends the program's current wait
   var startAgain = null; // ends the wait after the end
@@ -78,8 +245,18 @@ var orvelindPage = (function () {
     }
   }
 
+  var keys = document.getElementById('keys');
+  var keysToggle = document.getElementById('keys-toggle');
+  // Tab and Shift+Tab are the browser's, so the page (and a page that frames it) can be left by
+  // keyboard; a key typed on one of the page's buttons is that button's (Enter and Space press
+  // it). The keys the buttons send are the program's, wherever the focus is.
+  var browsersKey = function (event) {
+    return event.key === 'Tab' ||
+           (event.isTrusted && event.target instanceof Element && event.target.closest('button'));
+  };
+
   window.addEventListener('keydown', function (event) {
-    if (event.isComposing) return;
+    if (event.isComposing || browsersKey(event)) return;
     if (startAgain) {
       // The key that starts the program again is not one of its keys. The modifiers, and keys
       // held with Ctrl, Alt or the system key, stay the browser's (Ctrl+R still reloads).
@@ -96,8 +273,6 @@ var orvelindPage = (function () {
     if (taken & 1) event.preventDefault();
     if (taken & 2) endWait(1);
   });
-  var keys = document.getElementById('keys');
-  var keysToggle = document.getElementById('keys-toggle');
   window.addEventListener('mousedown', function (event) {
     if (keys.contains(event.target) || event.target === keysToggle) return;
     screen.focus();
@@ -108,14 +283,23 @@ var orvelindPage = (function () {
   // above), at the moment the finger or the button goes down; two thumbs on two keys are two
   // presses. Kept from the browser: the focus (so the keyboard goes on working), the text
   // selection, the long press's menu.
-  keys.addEventListener('pointerdown', function (event) {
-    var button = event.target.closest('button');
-    if (!button || event.button !== 0) return;
-    event.preventDefault();
+  // A button pressed without a pointer (Enter or Space on it, or a screen reader's activation)
+  // is pressed on its click.
+  function press(button) {
     window.dispatchEvent(new KeyboardEvent('keydown', {
       key: button.dataset.key, code: button.dataset.code, ctrlKey: 'ctrl' in button.dataset,
       cancelable: true,
     }));
+  }
+  keys.addEventListener('pointerdown', function (event) {
+    var button = event.target.closest('button');
+    if (!button || event.button !== 0) return;
+    event.preventDefault();
+    press(button);
+  });
+  keys.addEventListener('click', function (event) {
+    var button = event.target.closest('button');
+    if (button && event.detail === 0) press(button);
   });
   keys.addEventListener('mousedown', function (event) { event.preventDefault(); });
   keys.addEventListener('contextmenu', function (event) { event.preventDefault(); });
@@ -127,6 +311,7 @@ var orvelindPage = (function () {
     keysToggle.setAttribute('aria-expanded', String(shown));
   }
   showKeys(window.matchMedia('(pointer: coarse)').matches);
+  screen.focus();
   keysToggle.addEventListener('mousedown', function (event) { event.preventDefault(); });
   keysToggle.addEventListener('click', function () { showKeys(keys.hidden); });
   // Back in view, or woken from the browser's freeze of a hidden tab: the timers may have been
@@ -137,27 +322,52 @@ var orvelindPage = (function () {
   document.addEventListener('resume', function () { endWait(2); });
 
   return {
-    // Changed cells, two words each: place and colours (row * 80 + column, foreground << 12,
-    // background << 16, blink << 20), then the glyph's code point.
+    // Changed cells, two words each, as console/web/page_terminal.cpp (pageDraw) lays them out.
     draw: function (words, first, count) {
+      if (unshownGrid) {
+        screen.appendChild(unshownGrid);
+        unshownGrid = null;
+      }
+      var changed = new Array(rows + 1).fill(false);
+      var hidden = blinkHidden();
+      var blinkBefore = blinking.size;
       for (var i = 0; i < count; ++i) {
         var where = words[first + 2 * i];
-        var cell = cells[where & 0xfff];
+        var place = where & 0xfff;
+        var cell = cells[place];
         var blink = (where >> 20) & 1;
+        var codePoint = words[first + 2 * i + 1];
+        var glyph = String.fromCodePoint(codePoint);
         cell.className = 'f' + ((where >> 12) & 15) + ' b' + ((where >> 16) & 15) +
-                         (blink ? ' blink' : '');
-        if (blink) {
-          cell.style.animationDelay = -(performance.now() % blinkMilliseconds) + 'ms';
-        } else if (cell.style.animationDelay) {
-          cell.style.animationDelay = '';
-        }
-        cell.textContent = String.fromCodePoint(words[first + 2 * i + 1]);
+                         (codePoint > 0x7e ? ' beyond-ascii' : '') +
+                         (blink ? (hidden ? ' blink blink-off' : ' blink') : '');
+        if (blink) blinking.add(cell); else blinking.delete(cell);
+        cell.textContent = glyph === ' ' ? '' : glyph;
+        var r = (place / columns) | 0;
+        rowText[r][place % columns] = glyph;
+        rowBlink[r][place % columns] = blink === 1;
+        changed[r + 1] = true;
       }
+      for (var row = 0; row < rows; ++row) {
+        if (changed[row + 1]) writeLine(row);
+      }
+      narrate(changed);
+      if (blinking.size > 0 && blinkBefore === 0) blinkNow();
     },
-    // The wait's end: 0 the deadline, 1 a key-down, 2 the page shown again.
-    wait: function (milliseconds) {
+    // The wait's end: 0 the deadline, 1 a key-down, 2 the page shown again. The deadline is a
+    // time of the page's clock (performance.now), not a length, so the wait ends by that clock
+    // whenever the timer was set: a timer that fires early is set again for the rest. Whole
+    // milliseconds, rounded up: an engine that drops the fraction would wake a moment early,
+    // and a timer set again from a timer's task may be held back by several milliseconds.
+    wait: function (deadline) {
       return new Promise(function (resolve) {
-        var timer = milliseconds >= 0 ? setTimeout(function () { finish(0); }, milliseconds) : 0;
+        var timer = 0;
+        function arm() {
+          timer = setTimeout(function () {
+            if (performance.now() >= deadline) finish(0); else arm();
+          }, Math.max(0, Math.ceil(deadline - performance.now())));
+        }
+        if (deadline >= 0) arm();
         function finish(why) {
           clearTimeout(timer);
           wake = null;

@@ -140,12 +140,15 @@ ORVELIND_OFF_IDLE_PATH const std::string& CursorMoves::rememberMove(
 }
 
 ORVELIND_IDLE_PATH std::optional<CursorMoves::Place> CursorMoves::parkingPlace(
-    const Grid& shown, const std::bitset<256>& blankBytes) const {
+    const Grid& shown, const std::bitset<256>& blankBytes, int originRow) const {
   if (cursorHides_) return std::nullopt;
-  if (rows_ != screenRows || columns_ != screenColumns) return Place{rows_ - 1, columns_ - 1};
+  // Outside the grid where the terminal has room beside or below it.
+  if (rows_ > screenRows || columns_ != screenColumns) return Place{rows_ - 1, columns_ - 1};
   for (int row = screenRows - 1; row >= 0; --row) {
+    const int terminalRow = originRow + row;
+    if (terminalRow < 0 || terminalRow >= rows_) continue;
     for (int column = screenColumns - 1; column >= 0; --column) {
-      if (blankBytes[shown[row][column].byte]) return Place{row, column};
+      if (blankBytes[shown[row][column].byte]) return Place{terminalRow, column};
     }
   }
   return Place{rows_ - 1, columns_ - 1};

@@ -82,8 +82,10 @@ class CursorMoves {
     bool operator==(const Place&) const = default;
   };
   // Where the cursor covers nothing after a frame, with the terminal showing `shown` (its bytes
-  // that show as a blank marked in `blankBytes`); none where the cursor hides.
-  std::optional<Place> parkingPlace(const Grid& shown, const std::bitset<256>& blankBytes) const;
+  // that show as a blank marked in `blankBytes`) from terminal row `originRow` on (negative where
+  // a short terminal leaves the grid's first rows off); none where the cursor hides.
+  std::optional<Place> parkingPlace(const Grid& shown, const std::bitset<256>& blankBytes,
+                                    int originRow = 0) const;
 
  private:
   bool verticalStepsAllowed(const Region& region, int from, int to) const;

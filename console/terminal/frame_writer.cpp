@@ -37,11 +37,58 @@ Cell blankOn(std::uint8_t background) {
   return Cell{' ', 7, background, false};
 }
 
+// Whether a string holds a full reset of the terminal: ESC c standing alone (at the end, or
+// before another escape), as the reset is; the terminals whose own commands begin with ESC c
+// follow it with more.
+bool resetsTerminal(const std::string& sequence) {
+  for (std::size_t at = sequence.find("\x1b"
+                                      "c");
+       at != std::string::npos; at = sequence.find("\x1b"
+                                                   "c",
+                                                   at + 1)) {
+    if (at + 2 == sequence.size() || sequence[at + 2] == '\x1b') return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+// A row shows nothing where every cell is a blank on black, as every screen's edge rows are.
+int FrameWriter::rowsNeeded(const Grid& grid) const {
+  const auto empty = [&](int row) {
+    for (const Cell& cell : grid[static_cast<std::size_t>(row)]) {
+      if (!blank(cell) || (cell.background & 7) != 0) return false;
+    }
+    return true;
+  };
+  // Left off in this order as the terminal grows shorter: row 25, row 1, row 2.
+  if (!empty(screenRows - 1)) return screenRows;
+  if (!empty(0)) return screenRows - 1;
+  if (!empty(1)) return screenRows - 2;
+  return minimumRows;
+}
+
+bool FrameWriter::fits(const Grid& grid) const {
+  return sizeFits() && (rows_ >= screenRows || rows_ >= rowsNeeded(grid));
+}
 
 FrameWriter::FrameWriter(TerminalCapabilities capabilities)
     : caps_(std::move(capabilities)), pen_(caps_), moves_(caps_, screenRows, screenColumns) {
   keepErasesInPen(caps_);
+  // A reset shows the cursor again and gives up the scroll region (some descriptions clear the
+  // screen so): an erase that resets is not used, and the screen is cleared by moving home and
+  // erasing to the end where the description can; otherwise the cursor is hidden again after it.
+  for (std::string* erase : {&caps_.clearToEndOfLine, &caps_.eraseCharacters, &caps_.clearToEnd}) {
+    if (resetsTerminal(*erase)) erase->clear();
+  }
+  if (resetsTerminal(caps_.clearScreen)) {
+    if (!caps_.clearToEnd.empty()) {
+      caps_.clearScreen.clear();
+    } else {
+      clearResets_ = true;
+      caps_.clearScreen += caps_.hideCursor;
+    }
+  }
   std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) {
     glyphs[byte] = std::string(1, byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?');
@@ -60,6 +107,11 @@ void FrameWriter::setSize(int rowCount, int columnCount) {
   columns_ = columnCount;
   at_.known = false;
   moves_.setSize(rowCount, columnCount);
+  leftOff_.reset();
+  for (int row = 0; row < screenRows; ++row) {
+    const int terminalRow = originRow() + row;
+    if (terminalRow < 0 || terminalRow >= rows_) leftOff_.set(static_cast<std::size_t>(row));
+  }
 }
 
 ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
@@ -188,7 +240,12 @@ ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridCol
 ORVELIND_IDLE_PATH void FrameWriter::drawRow(Draft& d, int gridRow, const Grid& next, int from,
                                              int to) const {
   const auto& want = next[gridRow];
-  const auto& shown = (*d.shown)[gridRow];
+  auto& shown = (*d.shown)[gridRow];
+  // A row the terminal leaves off is blank (else the notice shows): it is only followed.
+  if (!shows(gridRow)) {
+    std::copy(want.begin() + from, want.begin() + to, shown.begin() + from);
+    return;
+  }
   // Erased cells take the pen's background where the terminal erases so; without colours every
   // blank looks the same.
   const bool erases = caps_.depth == ColorDepth::none || caps_.erasesInBackground;
@@ -246,10 +303,16 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const 
 }
 
 // The scroll the grid made, done by the terminal; false where it has no way to scroll those rows.
+// On a terminal that leaves rows off, the band is the part of it the terminal shows: its rows
+// scroll there, and what would come up from a row left off (a blank) is drawn afterwards.
 bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const {
-  const int top = originRow() + scroll.top - 1;
-  const int bottom = originRow() + scroll.bottom - 1;
-  const int count = std::min(scroll.count, scroll.bottom - scroll.top + 1);
+  const int top = std::max(originRow() + scroll.top - 1, 0);
+  const int bottom = std::min(originRow() + scroll.bottom - 1, rows_ - 1);
+  if (top > bottom) return true;
+  // The band in grid rows, from its first row shown up to its last.
+  const int firstRow = top - originRow();
+  const int endRow = bottom - originRow() + 1;
+  const int count = std::min(scroll.count, endRow - firstRow);
   const bool wholeScreen = top == 0 && bottom == rows_ - 1;
   const bool byRegion = !caps_.scrollRegion.empty() && !caps_.scrollForward.empty();
   const bool byLines = (!caps_.deleteLine.empty() || !caps_.deleteLines.empty()) &&
@@ -266,7 +329,7 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
     fill = blankOn(0);
     setEraseBackground(d, fill);
   } else if (caps_.erasesInBackground && columns_ == screenColumns) {
-    fill = blankOn(next[scroll.bottom - 1][screenColumns - 1].background);
+    fill = blankOn(next[endRow - 1][screenColumns - 1].background);
     setEraseBackground(d, fill);
   } else if (caps_.erasesInBackground) {
     d.out += caps_.attributesOff + caps_.coloursOff;
@@ -297,9 +360,9 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
       d.at.known = false;
     }
   }
-  for (int row = scroll.top - 1; row < scroll.bottom; ++row) {
+  for (int row = firstRow; row < endRow; ++row) {
     const int from = row + count;
-    if (from < scroll.bottom) {
+    if (from < endRow) {
       (*d.shown)[row] = (*d.shown)[from];
     } else {
       (*d.shown)[row].fill(fill);
@@ -337,6 +400,7 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
   // In the background, home and ed: a terminal's clear may reset the pen as well (\Ec).
   if (!inBackground && !caps_.clearScreen.empty()) {
     d.out += caps_.clearScreen;
+    if (clearResets_) d.region = {0, rows_ - 1, true};
   } else {
     d.out +=
         (caps_.cursorHome.empty() ? withParameters(caps_.cursorAddress, 0, 0) : caps_.cursorHome) +
@@ -351,7 +415,7 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
 }
 
 ORVELIND_IDLE_PATH void FrameWriter::park(Draft& d) const {
-  if (const auto place = moves_.parkingPlace(*d.shown, pen_.blankBytes())) {
+  if (const auto place = moves_.parkingPlace(*d.shown, pen_.blankBytes(), originRow())) {
     moveTo(d, place->row, place->column);
   }
 }
@@ -363,11 +427,16 @@ ORVELIND_IDLE_PATH void FrameWriter::adopt(const Draft& d, Grid& shown) {
 }
 
 std::string FrameWriter::redraw(Grid& shown) {
-  if (!fits()) {
+  noticeShown_ = !fits(shown);
+  if (noticeShown_) {
+    // Below the fewest rows or columns the whole grid is asked for; a short terminal whose left
+    // off rows hold something, the rows that would show them.
+    noticeRows_ = sizeFits() ? rowsNeeded(shown) : screenRows;
     std::string out = caps_.attributesOff;
     if (caps_.depth != ColorDepth::none) out += caps_.coloursOff;
     out += clearAll();
-    const std::string notice = sizeNotice(columns_, rows_);
+    if (clearResets_) region_ = {0, rows_ - 1, true};
+    const std::string notice = sizeNotice(columns_, rows_, noticeRows_);
     out += notice;
     at_ = {};
     at_.column = static_cast<int>(notice.size());
@@ -431,11 +500,25 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
                                                    const std::bitset<screenRows>& changedRows,
                                                    const std::vector<ViewportScroll>& scrolls,
                                                    const ChangedSpans* changedSpans) {
-  if (!fits()) {
+  const auto follow = [&] {
     for (int row = 0; row < screenRows; ++row) {
       if (changedRows[row]) shown[row] = next[row];
     }
+  };
+  if (!sizeFits()) {
+    follow();
     return {};
+  }
+  // A short terminal: a row it leaves off that comes to hold something brings the notice, and the
+  // notice gives way to the grid (or asks for other rows) once the rows have changed again.
+  // (A scroll marks the rows it moves.)
+  if (rows_ < screenRows && (noticeShown_ || (changedRows & leftOff_).any())) {
+    const int needed = rowsNeeded(next);
+    if (noticeShown_ || rows_ < needed) {
+      follow();
+      const bool sameNotice = noticeShown_ && rows_ < needed && needed == noticeRows_;
+      return sameNotice ? std::string() : redraw(shown);
+    }
   }
   // The other ways start from the terminal as it is, so they come first; the plain one, the
   // usual winner (a clock second), then works on `shown` itself.

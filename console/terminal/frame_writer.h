@@ -25,6 +25,15 @@
 //    program holds it.
 //  - Glyphs are the bytes the caller gives for each code page 437 byte (already in the locale's
 //    character set), so no content byte ever reaches the terminal raw.
+//  - A terminal of fewer rows than the grid's (down to minimumRows) shows it without the rows
+//    every screen leaves blank, in a fixed order by its height alone: row 25 first, then row 1,
+//    then row 2; a scroll of the grid is then a scroll of the rows shown. Where a row so left off
+//    holds something (a glyph, or a background other than black), the notice asks for the rows
+//    that would show it, and the grid comes back once that row is blank again.
+//  - Nothing the writer sends resets the terminal behind its back: a clear that is a full reset
+//    (ESC c, which shows the cursor and drops the scroll region) gives way to home and erase to the
+//    end, or where the description has no such erase is followed by its civis; an erase that
+//    resets is not used.
 //  - Where the cursor stands after writing a terminal's last column is not relied on. On a terminal
 //    that wraps at once after its last column, the bottom-right cell is put in by inserting
 //    before it; a cursor that cannot be hidden is parked on a cell that shows nothing.
@@ -50,9 +59,14 @@ class FrameWriter {
 
   // The bytes each code page 437 byte is shown with.
   void setGlyphs(const std::array<std::string, 256>& glyphs);
+  // The fewest rows the grid is shown on, without its edge rows 25, 1 and 2.
+  static constexpr int minimumRows = screenRows - 3;
+
   // The terminal's size; the grid sits centred in it, or a notice asks for more room.
   void setSize(int rowCount, int columnCount);
-  bool fits() const { return rows_ >= screenRows && columns_ >= screenColumns; }
+  // Whether the grid can be shown: the terminal has minimumRows and 80 columns at least, and every
+  // row it leaves off is blank.
+  bool fits(const Grid& grid) const;
 
   // Clears the terminal and draws `shown` (or the notice) from nothing known; `shown` then holds
   // what the terminal shows, which looks the same.
@@ -61,7 +75,7 @@ class FrameWriter {
   // grid made in between and, where known, the span of columns changed in each row (outside it
   // `shown` and `next` agree; none: whole rows); `shown` then holds what the terminal shows.
   // Nothing is drawn while the grid does not fit, but `shown` still follows, for the redraw once
-  // it does.
+  // it does (which this call makes where a short terminal's left-off rows are blank again).
   std::string update(Grid& shown, const Grid& next, const std::bitset<screenRows>& changedRows,
                      const std::vector<ViewportScroll>& scrolls = {},
                      const ChangedSpans* changedSpans = nullptr);
@@ -121,14 +135,23 @@ class FrameWriter {
   void tryOtherWays(OtherWays& ways, Grid& shown, const Grid& next,
                     const std::bitset<screenRows>& changedRows, bool mostRowsChanged,
                     const std::vector<ViewportScroll>& scrolls) const;
+  // Where the grid covers the whole terminal.
   bool clearsInBackground() const {
     return caps_.erasesInBackground && caps_.depth != ColorDepth::none &&
-           !caps_.clearToEnd.empty() && rows_ == screenRows && columns_ == screenColumns;
+           !caps_.clearToEnd.empty() && rows_ <= screenRows && columns_ == screenColumns;
   }
   void park(Draft& d) const;
   bool fullRegion(const Region& region) const { return console::fullRegion(region, rows_); }
   bool wrapsAtOnce() const { return caps_.autoMargins && !caps_.lastColumnHolds; }
-  int originRow() const { return (rows_ - screenRows) / 2; }
+  bool sizeFits() const { return rows_ >= minimumRows && columns_ >= screenColumns; }
+  // The terminal row of grid row 0: centred in a taller terminal; 0 at 24 rows (row 25 left off),
+  // then -1 and -2 as rows 1 and 2 are left off too.
+  int originRow() const {
+    return rows_ >= screenRows ? (rows_ - screenRows) / 2 : std::min(0, rows_ - (screenRows - 1));
+  }
+  bool shows(int gridRow) const { return !leftOff_[static_cast<std::size_t>(gridRow)]; }
+  // The fewest rows that show everything the grid holds (a height of minimumRows to 25).
+  int rowsNeeded(const Grid& grid) const;
   int originColumn() const { return (columns_ - screenColumns) / 2; }
   void adopt(const Draft& d, Grid& shown);
 
@@ -139,6 +162,13 @@ class FrameWriter {
   int columns_ = screenColumns;
   Position at_;
   Region region_{0, screenRows - 1, true};
+  // The description's clear is a full reset (then followed by its civis).
+  bool clearResets_ = false;
+  // The grid rows this terminal leaves off, worked out with its size.
+  std::bitset<screenRows> leftOff_;
+  // The terminal shows the notice, asking for that many rows, instead of the grid.
+  bool noticeShown_ = false;
+  int noticeRows_ = screenRows;
 
   // Last, after what every frame reads: 8 kB of which a clock second needs its digits alone.
   std::array<std::string, 256> glyphs_;

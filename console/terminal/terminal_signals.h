@@ -26,7 +26,8 @@ struct TerminalSignalled {
 };
 
 // Whether the terminal on fd may be touched: its foreground process group is the program's, or
-// it is not the program's controlling terminal, where no job control applies. Async-signal-safe.
+// it is no longer the program's controlling terminal (it hung up), so no other job can hold it.
+// The program starts only on its controlling terminal. Async-signal-safe.
 // A job in the background that sets modes is stopped by SIGTTOU, and one that writes may be.
 bool inTerminalForeground(int fd);
 

@@ -11,8 +11,10 @@
 
 #define NCURSES_NOMACROS
 #if __has_include(<ncursesw/term.h>)
+#include <ncursesw/curses.h>  // use_env
 #include <ncursesw/term.h>
 #else
+#include <curses.h>  // use_env
 #include <term.h>
 #endif
 
@@ -52,6 +54,9 @@ std::string withoutPadding(std::string text) {
 }  // namespace
 
 bool Terminfo::load(int fd) {
+  // The description's own lines and cols, not the library's idea of the size: the terminal
+  // asks the device itself, and at each resize.
+  use_env(FALSE);
   int setupError = 0;
   loaded_ = setupterm(nullptr, fd, &setupError) == 0;
   return loaded_;
@@ -133,7 +138,8 @@ TerminalCapabilities capabilitiesOf(const DescriptionReader& read) {
   caps.lastColumnHolds = flag("xenl");
   caps.movesKeepAttributes = flag("msgr");
   caps.erasesInBackground = flag("bce");
-  caps.cursorHides = !cap("civis").empty();
+  caps.hideCursor = cap("civis");
+  caps.cursorHides = !caps.hideCursor.empty();
   caps.attributesWithoutColour = std::max(number("ncv"), 0);
   // A terminal without a way to set both colours shows none. Direct colour is said by the RGB
   // capability (a flag, or a number of bits) or by a colour count of 2^24.

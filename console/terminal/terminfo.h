@@ -8,6 +8,8 @@
 //    program's own and releases it once. Reading another terminal's strings loads that one for a
 //    moment and makes the program's own current again afterwards.
 //  - A capability the terminal lacks reads as empty (strings), false (flags) or -1 (numbers).
+//  - Numbers are the description's own: lines and cols as written, not a size the library
+//    would work out from the device or the environment.
 //  - What goes to the terminal as it is has its padding marks ($<5>) taken out: only the
 //    library's own output routine understands them, and the program writes its bytes itself.
 //  - Parameterised strings are expanded by the library's formatter, which needs no terminal.
@@ -53,6 +55,7 @@ struct TerminalCapabilities {
   bool lastColumnHolds = false;              // xenl: the cursor waits after the last column
   bool movesKeepAttributes = false;          // msgr: moving with attributes on is safe
   bool erasesInBackground = false;           // bce: erased cells take the pen's background
+  std::string hideCursor;                    // civis
   bool cursorHides = false;                  // civis exists
   int attributesWithoutColour = 0;           // ncv: the attributes colour cannot be combined with
   ColorDepth depth = ColorDepth::none;

@@ -1,13 +1,20 @@
 // The real terminal: its modes, the frames, the wait for keys and signals. The 80x25 grid sits at
-// row (rows - 25) / 2, column (columns - 80) / 2 of the terminal, counted from 0; a terminal
-// smaller than 80x25 shows one line asking for more room instead, and the grid comes back whole
-// once it is large enough.
+// row (rows - 25) / 2, column (columns - 80) / 2 of the terminal, counted from 0; a terminal of
+// 22-24 rows shows it without its blank edge rows (25, then 1, then 2); a smaller one, or one
+// whose left-off rows hold something, shows one line asking for more room instead, and the grid
+// comes back whole once it fits (FrameWriter decides).
 //
 // Rules:
 //  - The terminal's description comes from Terminfo (the only reader of the terminal database),
 //    the bytes of a frame from the FrameWriter, the glyphs from the locale (localeGlyphs), the
-//    keys from TtyInput (poll, read, KeyDecoder) and the signals from TerminalSignals. This file
-//    only puts them together and writes to standard output.
+//    keys from TtyInput (poll, read, KeyDecoder) and the signals as TerminalSignals records them.
+//    This file puts them together, writes to standard output, and decides what each signal
+//    does: the suspension, the wait for the foreground and the return, in one section below.
+//  - Nothing is set before the terminal is known to be usable: both streams terminals, the one on
+//    standard input the process's controlling terminal, and a description that can place the
+//    cursor. Otherwise one line says why, and the terminal is left as it was.
+//  - The size is the device's; where it reports none, LINES and COLUMNS, then the description,
+//    with the grid taken to fit where the description is smaller.
 //  - A frame hands the Screen's own grid, its changed-row marks and the scrolls it made to the
 //    FrameWriter, which sends only what differs, in one write, and clears both marks. A frame with
 //    nothing changed makes no call.
@@ -16,14 +23,15 @@
 //  - Entering sets the line modes, the alternate screen and the hidden cursor; leaving undoes them
 //    in reverse order, and the line modes are put back as they were found.
 //  - Signals are recorded by TerminalSignals; the work happens here, on the program's thread,
-//    when waitForKeys finds the signal pipe readable. Suspension and the return from it are all
-//    in one section below.
+//    when waitForKeys finds the signal pipe readable.
 
 #include "console/terminal/tty_terminal.h"
 
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bitset>
 #include <cerrno>
 #include <csignal>
@@ -45,17 +53,53 @@
 namespace console {
 namespace {
 
-constexpr const char* needTerminal =
-    "orvelind needs a terminal: run it in an interactive terminal window.";
-
-// A $TERM the terminal database does not know, or knows as no full-screen terminal.
-TerminalUnavailable undrivableTerminal() {
-  const char* term = std::getenv("TERM");
+// Standard input and output must both be a terminal: the message names the one that is not,
+// as the user's command line made it (a pipe or a file in place of the keys or of the screen);
+// none when both are.
+std::optional<TerminalUnavailable> missingTerminal() {
+  const bool input = isatty(STDIN_FILENO) != 0;
+  const bool output = isatty(STDOUT_FILENO) != 0;
+  if (input && output) return std::nullopt;
+  if (input) {
+    return TerminalUnavailable(
+        "orvelind needs a terminal as standard output: run it with no > file or pipe.");
+  }
+  if (output) {
+    return TerminalUnavailable(
+        "orvelind needs a terminal as standard input: run it with no pipe or < file.");
+  }
   return TerminalUnavailable(
-      term == nullptr || *term == '\0'
-          ? std::string("orvelind cannot drive this terminal: $TERM is not set.")
-          : "orvelind cannot drive this terminal: $TERM is \"" + std::string(term) +
-                "\", which the terminal database does not know as a full-screen terminal.");
+      "orvelind needs a terminal: run it in an interactive terminal window.");
+}
+
+// A terminal that is not the process's controlling terminal (started by setsid, or handed
+// another terminal's device): no job control reaches it, so its foreground job, a shell most
+// likely, would read the same keys and draw on the same screen.
+bool isControllingTerminal(int fd) {
+  return tcgetsid(fd) != -1;
+}
+
+// $TERM as it may be quoted on the user's terminal: a control byte shows as '?'.
+std::string shownTerm(const char* term) {
+  std::string shown(term);
+  for (char& c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  return shown;
+}
+
+// A $TERM the terminal database does not know, or knows as no full-screen terminal; each says
+// what to do in one line of an 80-column screen.
+TerminalUnavailable undrivableTerminal(bool known) {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0') {
+    return TerminalUnavailable("orvelind: TERM is not set; set it to the terminal's type.");
+  }
+  const std::string named = "orvelind: TERM=" + shownTerm(term);
+  return TerminalUnavailable(
+      known ? named + " is no full-screen terminal; set it to the terminal's type."
+            : named + " is not in the terminal database; set it right.");
 }
 
 // All of the bytes, across interruptions and short writes. A terminal that has gone away is
@@ -72,6 +116,24 @@ ORVELIND_IDLE_PATH void sendToTerminal(const std::string& bytes) {
       return;
     }
   }
+}
+
+// One side of the terminal: as the device reports it, or where it reports none (0, as after
+// `stty rows 0 cols 0`), as the environment variable says, then as the description says. A
+// described size smaller than the grid is no measure of this terminal (a window is seldom the
+// size its type was written for), so the grid is taken to fit rather than ask for room the user
+// may well have.
+int sizeOrElse(int reported, const char* variable, int described, int grid) {
+  if (reported > 0) return reported;
+  if (const char* text = std::getenv(variable)) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && errno == 0 && value > 0 && value <= 0xFFFF) {
+      return static_cast<int>(value);
+    }
+  }
+  return std::max(described, grid);
 }
 
 }  // namespace
@@ -122,17 +184,13 @@ void TtyTerminal::redrawAll() {
   redrawPending_ = false;
 }
 
-// The terminal's size as the kernel knows it now; the next frame starts from a cleared screen.
+// The terminal's size as the kernel knows it now (see sizeOrElse where it reports none); the next
+// frame starts from a cleared screen.
 void TtyTerminal::adoptTerminalSize() {
   winsize size{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-    writer_->setSize(size.ws_row, size.ws_col);
-  } else {
-    const int rowCount = terminfo_.number("lines");
-    const int columnCount = terminfo_.number("cols");
-    writer_->setSize(rowCount > 0 ? rowCount : screenRows,
-                     columnCount > 0 ? columnCount : screenColumns);
-  }
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) size = {};
+  writer_->setSize(sizeOrElse(size.ws_row, "LINES", terminfo_.number("lines"), screenRows),
+                   sizeOrElse(size.ws_col, "COLUMNS", terminfo_.number("cols"), screenColumns));
   setCrashReset();
   redrawPending_ = true;
 }
@@ -214,7 +272,11 @@ void TtyTerminal::suspendByKey() {
 
 TtyTerminal::TtyTerminal(clocks::WallClock& clock)
     : clock_(clock), input_(clock, STDIN_FILENO), modes_(STDIN_FILENO) {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) throw TerminalUnavailable(needTerminal);
+  if (std::optional<TerminalUnavailable> missing = missingTerminal()) throw *missing;
+  if (!isControllingTerminal(STDIN_FILENO)) {
+    throw TerminalUnavailable(
+        "orvelind: the terminal is not this program's controlling terminal; drop setsid.");
+  }
   adoptMissingUtf8Locale();
 
   if (!signals_.open()) {
@@ -230,15 +292,16 @@ TtyTerminal::TtyTerminal(clocks::WallClock& clock)
   if (modes_.capture()) signals_.setOriginalModes(modes_.found());
   inputNotice_.watch(STDIN_FILENO, signals_.fd());
 
-  if (!terminfo_.load(STDOUT_FILENO) || terminfo_.string("cup").empty()) {
+  const bool known = terminfo_.load(STDOUT_FILENO);
+  if (!known || terminfo_.string("cup").empty()) {
     restore();
-    throw undrivableTerminal();
+    throw undrivableTerminal(known);
   }
   try {
     describe();
     signals_.installCrashHandlers();
-    // The size is the terminal device's: LINES and COLUMNS left in the environment by another
-    // program or a shell would give a jumbled grid or a false notice.
+    // The size is the terminal device's wherever it reports one: LINES and COLUMNS left in the
+    // environment by another program or a shell would give a jumbled grid or a false notice.
     adoptTerminalSize();
     enter();
   } catch (...) {

@@ -1,8 +1,8 @@
 #pragma once
 // The real terminal, on standard input and output as the terminal database describes it:
 // alternate screen, hidden cursor, raw keys, the PC palette, code page 437 glyphs, the grid
-// centred in a larger terminal and a one-line notice in a smaller one. The terminal is restored
-// on every way out.
+// centred in a larger terminal, without its blank edge rows in one of 22-24 rows, and a one-line
+// notice in a smaller one. The terminal is restored on every way out.
 //
 // It holds the terminal's modes, writes the frames that its FrameWriter makes and waits for keys
 // and signals; its parts read the description (Terminfo), the keys (TtyInput) and record the
@@ -24,8 +24,9 @@
 
 namespace console {
 
-// No terminal to run on (standard input or output is not one, or it cannot be set up). The
-// message is one sentence for the user.
+// No terminal to run on (standard input or output is not one, the one on standard input is not
+// the program's controlling terminal, its description cannot drive it, or it cannot be set up).
+// The message is one line for the user, saying what to do.
 class TerminalUnavailable : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -8,13 +8,17 @@
 
 #include <utility>
 
+// The changed cells go to the page as two 32-bit words each, written once here and read by
+// orvelindPage.draw: first the place and colours, bits 0-11 the place (row * 80 + column, from 0),
+// 12-15 the foreground (0-15), 16-19 the background (0-7), 20 the blink; then the glyph's Unicode
+// code point.
 // clang-format off
 EM_JS(void, pageDraw, (const std::uint32_t* words, int count), {
   orvelindPage.draw(HEAPU32, words >> 2, count);
 });
 
-EM_ASYNC_JS(int, pageWait, (double milliseconds), {
-  return await orvelindPage.wait(milliseconds);
+EM_ASYNC_JS(int, pageWait, (double deadlineMilliseconds), {
+  return await orvelindPage.wait(deadlineMilliseconds);
 });
 
 EM_ASYNC_JS(void, pageEnded, (int status), {
@@ -57,15 +61,15 @@ void PageTerminal::present(Screen& screen) {
 }
 
 std::vector<KeyPress> PageTerminal::waitForKeys(std::optional<std::int64_t> deadline) {
-  // A timer may fire a moment before its time; the wait goes on until the deadline has come.
+  // The page waits for the deadline itself, on the same clock (performance.now, in
+  // milliseconds), so the time the program takes to call it is not added to the wait.
   while (arrived_.empty()) {
-    double milliseconds = -1;  // no limit
+    double deadlineMilliseconds = -1;  // no limit
     if (deadline) {
-      const std::int64_t left = *deadline - clock_.monotonicMicroseconds();
-      if (left <= 0) break;
-      milliseconds = static_cast<double>((left + 999) / 1000);
+      if (*deadline <= clock_.monotonicMicroseconds()) break;
+      deadlineMilliseconds = static_cast<double>(*deadline) / 1000.0;
     }
-    if (pageWait(milliseconds) == pageShownAgain) break;
+    if (pageWait(deadlineMilliseconds) == pageShownAgain) break;
   }
   return std::exchange(arrived_, {});
 }

@@ -16,7 +16,7 @@
 #include "console/key_press.h"
 #include "console/terminal.h"
 #include "console/web/browser_key.h"
-#include "console/web/cell_changes.h"
+#include "console/web/shown_grid.h"
 
 namespace console {
 

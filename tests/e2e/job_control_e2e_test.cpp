@@ -328,6 +328,28 @@ TEST_F(JobControlE2e, ABackgroundCopyThatCannotWaitForTheTerminalEndsAndLeavesIt
   expectTerminalAsAtThePrompt();
 }
 
+// Started in a session of its own (setsid), the program has no controlling terminal while the
+// shell keeps reading the same one: it says so in one line and ends with status 1, leaving the
+// terminal to the shell as it was. Without -w the shell prompts at once; the wrapper shows the
+// status.
+TEST_F(JobControlE2e, InASessionOfItsOwnItRefusesTheTerminalInOneLine) {
+  int refused = 0;
+  for (const std::string& command : {"setsid sh -c '" + program + "; echo status $?'",
+                                     "setsid -w " + program + "; echo status $?"}) {
+    SCOPED_TRACE(command);
+    type(command);
+    ++refused;
+    ASSERT_TRUE(waitFor([&] { return rowsContaining("status 1") == refused; }))
+        << shell_.screenDump();
+    EXPECT_EQ(rowsContaining("is not this program's controlling terminal"), refused)
+        << shell_.screenDump();
+    EXPECT_EQ(rowsContaining("orvelind:"), refused) << "one line each\n" << shell_.screenDump();
+    type("");
+    ASSERT_TRUE(waitFor([&] { return promptShown(); })) << shell_.screenDump();
+    expectTerminalAsAtThePrompt();
+  }
+}
+
 TEST_F(JobControlE2e, ContinuedInTheBackgroundItWaitsForTheTerminalAndFgBringsItBack) {
   type(program);
   const pid_t pid = startedProgram();

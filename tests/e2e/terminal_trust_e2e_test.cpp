@@ -1,5 +1,6 @@
 // Every way out of the real program gives the terminal back exactly, with the exit status each
-// way promises; the size of the terminal device wins over LINES and COLUMNS; a small terminal
+// way promises; the size of the terminal device wins over LINES and COLUMNS, which count only
+// where the device reports none; a small terminal
 // gets a notice in whole words; a clock outside 1753-2078 gives the fatal report; and a stream
 // of random bytes typed at the program leaves it working.
 //
@@ -170,6 +171,30 @@ TEST(TerminalSizeE2e, TheDeviceSizeWinsOverLinesAndColumns) {
   }
 }
 
+// A terminal that reports no size (0x0): LINES and COLUMNS say it, and without them the grid is
+// taken to fit, as the description's 80x24 is no measure of the window. A resize then tells.
+TEST(TerminalSizeE2e, ATerminalReportingNoSizeShowsTheHomeScreen) {
+  struct Case {
+    int rows, columns;
+    std::vector<std::pair<std::string, std::string>> environment;
+  };
+  for (const Case& c : {Case{25, 80, {}}, Case{30, 100, {{"LINES", "30"}, {"COLUMNS", "100"}}}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    PtyOptions options = programOptions();
+    options.rows = c.rows;
+    options.columns = c.columns;
+    options.reportsNoSize = true;
+    options.extraEnvironment = c.environment;
+    PtySession session(options);
+    ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));
+    session.resize(30, 100);
+    ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); }))
+        << session.screenDump();
+    session.sendKeys(escKey);
+    expectEndedWithTerminalAsFound(session, 0);
+  }
+}
+
 TEST(TerminalSizeE2e, ASmallTerminalShowsANoticeInWholeWordsUntilTheGridFits) {
   PtyOptions options = programOptions();
   options.rows = 10;
@@ -190,6 +215,27 @@ TEST(TerminalSizeE2e, ASmallTerminalShowsANoticeInWholeWordsUntilTheGridFits) {
   })) << session.screenDump();
   session.resize(25, 80);
   ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
+  session.sendKeys(escKey);
+  expectEndedWithTerminalAsFound(session, 0);
+}
+
+// A description whose clear is a full reset (hurd: ESC c), which shows the cursor: the cursor
+// stays hidden in a larger terminal, with the notice, and back at 80x25.
+TEST(TerminalTrustE2e, AClearThatResetsTheTerminalLeavesTheCursorHidden) {
+  PtyOptions options = programOptions();
+  options.rows = 30;
+  options.columns = 100;
+  options.extraEnvironment = {{"TERM", "hurd"}};
+  PtySession session(options);
+  ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
+  EXPECT_FALSE(session.cursorVisible());
+  session.resize(20, 60);
+  ASSERT_TRUE(session.waitUntil([&] { return session.rowText(1).starts_with("Please"); }))
+      << session.screenDump();
+  EXPECT_FALSE(session.cursorVisible());
+  session.resize(25, 80);
+  ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
+  EXPECT_FALSE(session.cursorVisible());
   session.sendKeys(escKey);
   expectEndedWithTerminalAsFound(session, 0);
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -237,6 +238,39 @@ void randomSteps(Screen& screen, std::mt19937& random) {
   }
 }
 
+// On a terminal of fewer rows than the grid's: the rows it leaves off blanked, so that frames
+// show the grid as well as the notice its text there brings.
+void blankEdgeRows(Screen& screen, int rows) {
+  screen.resetViewport();
+  screen.setColors(7, 0);
+  for (const int row : {25, 1, 2}) {
+    if (rows > (row == 25 ? 24 : row == 1 ? 23 : 22)) continue;
+    screen.setCursor(row, 1);
+    screen.printText(std::string(screenColumns, ' '));
+  }
+}
+
+// Whether a row the terminal leaves off holds something (a glyph, or a background not black).
+bool edgeRowsInUse(const Screen& screen, int rows) {
+  for (const int row : {25, 1, 2}) {
+    if (rows > (row == 25 ? 24 : row == 1 ? 23 : 22)) continue;
+    for (const Cell& cell : screen.grid()[static_cast<std::size_t>(row - 1)]) {
+      if (cell.byte != ' ' || (cell.background & 7) != 0) return true;
+    }
+  }
+  return false;
+}
+
+// The emulator's row as text.
+std::string emulatedText(const Emulator& emulator, int row, int columns) {
+  std::string text;
+  for (int column = 0; column < columns; ++column) {
+    const VTermScreenCell cell = emulator.cell(row, column);
+    text += cell.chars[0] == 0 ? ' ' : static_cast<char>(cell.chars[0]);
+  }
+  return text;
+}
+
 struct Description {
   const char* term;
   int rows = screenRows;
@@ -249,7 +283,10 @@ TEST_P(FrameWriterProperty, TheEmulatorShowsTheGridAfterEveryFrame) {
   const Description& description = GetParam();
   const std::optional<TerminalCapabilities> caps = terminfoCapabilities(description.term);
   ASSERT_TRUE(caps.has_value()) << "no description of " << description.term;
-  const int originRow = (description.rows - screenRows) / 2;
+  // Centred in a taller terminal; a shorter one leaves off grid row 25, then rows 1 and 2.
+  const int originRow = description.rows >= screenRows ? (description.rows - screenRows) / 2
+                                                       : std::min(0, description.rows - 24);
+  const bool shortTerminal = description.rows < screenRows;
   const int originColumn = (description.columns - screenColumns) / 2;
   std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) glyphs[byte] = std::string(1, static_cast<char>(byte));
@@ -274,11 +311,24 @@ TEST_P(FrameWriterProperty, TheEmulatorShowsTheGridAfterEveryFrame) {
     screen.clearScrolls();
     for (int frame = 0; frame < framesPerSequence && failures == 0; ++frame) {
       randomSteps(screen, random);
+      if (shortTerminal && random() % 2 == 0) blankEdgeRows(screen, description.rows);
       emulator.feed(writer.update(shown, screen.grid(), screen.changedRows(), screen.scrolls(),
                                   &screen.changedColumns()));
       screen.clearChangedRows();
       screen.clearScrolls();
+      if (shortTerminal && edgeRowsInUse(screen, description.rows)) {
+        const std::string first = emulatedText(emulator, 0, description.columns);
+        if (first.rfind("Please enlarge the terminal to at least 80x", 0) != 0) {
+          ADD_FAILURE() << description.term << ", sequence " << sequence << ", frame " << frame
+                        << ": a row left off is in use, but the first row shows \"" << first
+                        << "\"";
+          ++failures;
+        }
+        continue;
+      }
       for (int row = 0; row < screenRows && failures < 3; ++row) {
+        // A row the terminal leaves off.
+        if (originRow + row < 0 || originRow + row >= description.rows) continue;
         for (int column = 0; column < screenColumns && failures < 3; ++column) {
           if (bottomRightLeftAlone && originRow + row == description.rows - 1 &&
               originColumn + column == description.columns - 1) {
@@ -314,7 +364,8 @@ TEST_P(FrameWriterProperty, TheEmulatorShowsTheGridAfterEveryFrame) {
 
 // Every kind the writer tells apart: bce or not, am with and without xenl, direct colour, 256,
 // 16 and 8 colours, setf/setb, ncv, no civis, no csr, an erase that resets the pen (scoansi), a
-// clear that resets the terminal (hurd), and a terminal larger than the grid.
+// clear that resets the terminal (hurd), a terminal larger than the grid, and ones of 22-24 rows,
+// which leave the grid's edge rows off.
 INSTANTIATE_TEST_SUITE_P(
     Descriptions, FrameWriterProperty,
     ::testing::Values(Description{"xterm-256color"}, Description{"xterm-direct"},
@@ -322,13 +373,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Description{"qansi"}, Description{"linux-16color"}, Description{"teraterm"},
                       Description{"xterm-mono"}, Description{"ansi"}, Description{"cygwin"},
                       Description{"nsterm"}, Description{"scoansi"}, Description{"hurd"},
-                      Description{"xterm-256color", 28, 90}, Description{"ansi", 27, 84}),
+                      Description{"xterm-256color", 28, 90}, Description{"ansi", 27, 84},
+                      Description{"xterm-256color", 24}, Description{"xterm-256color", 23},
+                      Description{"xterm-256color", 22}, Description{"ansi", 24},
+                      Description{"cygwin", 23}, Description{"hurd", 22},
+                      Description{"xterm-mono", 24}),
     [](const ::testing::TestParamInfo<Description>& param) {
       std::string name = param.param.term;
       for (char& c : name) {
         if (c == '-') c = '_';
       }
-      if (param.param.rows != screenRows) name += "_larger";
+      if (param.param.rows > screenRows) name += "_larger";
+      if (param.param.rows < screenRows) name += "_" + std::to_string(param.param.rows) + "rows";
       return name;
     });
 

@@ -12,8 +12,14 @@ PtyOptions programOptions() {
   return options;
 }
 
+GridOrigin gridOrigin(int rows, int columns) {
+  // Fewer rows than the grid's leave off its row 25, then row 1, then row 2.
+  const int row = rows >= 25 ? (rows - 25) / 2 + 1 : rows == 24 ? 1 : rows - 23;
+  return {row, (columns - 80) / 2 + 1};
+}
+
 GridOrigin gridOrigin(const PtySession& session) {
-  return {(session.rows() - 25) / 2 + 1, (session.columns() - 80) / 2 + 1};
+  return gridOrigin(session.rows(), session.columns());
 }
 
 bool quizQuestionShown(const PtySession& session) {

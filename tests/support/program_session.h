@@ -15,11 +15,13 @@ std::string programPath();
 // Options that start the program with no arguments, at 80x25; a test adds what it varies.
 PtyOptions programOptions();
 
-// The grid's top-left cell, counted from 1: a terminal larger than 80x25 shows it centred.
+// The grid's top-left cell, counted from 1: a terminal larger than 80x25 shows it centred; one
+// of 22-24 rows leaves off grid row 25, then row 1, then row 2 (the row is then 1, 0 or -1).
 struct GridOrigin {
   int row = 1;
   int column = 1;
 };
+GridOrigin gridOrigin(int rows, int columns);
 GridOrigin gridOrigin(const PtySession& session);
 
 // A quiz question shown whole: a capital on row 8 and the three numbered states under it, "1 > "

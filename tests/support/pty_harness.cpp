@@ -249,8 +249,8 @@ PtySession::PtySession(PtyOptions options)
   cursorVisible_ = true;
 
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows_);
-  size.ws_col = static_cast<unsigned short>(columns_);
+  size.ws_row = static_cast<unsigned short>(options.reportsNoSize ? 0 : rows_);
+  size.ws_col = static_cast<unsigned short>(options.reportsNoSize ? 0 : columns_);
   int slave = -1;
   if (openpty(&master_, &slave, nullptr, nullptr, &size) != 0) {
     vterm_free(vterm_);

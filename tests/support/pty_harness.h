@@ -79,6 +79,9 @@ struct PtyOptions {
   std::vector<std::string> argv;  // argv[0] is the program's path
   int rows = 25;
   int columns = 80;
+  // The pty reports its size as 0x0 (as after `stty rows 0 cols 0`) while the emulator has
+  // rows x columns; a resize reports the new size.
+  bool reportsNoSize = false;
   std::optional<std::string> timeZone;  // TZ for the child; none leaves it unset
   // Added to the child's environment; a name given here (TERM, LANG) replaces the default.
   std::vector<std::pair<std::string, std::string>> extraEnvironment;

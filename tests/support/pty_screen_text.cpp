@@ -46,11 +46,14 @@ ShownRow shownRow(const PtySession& session, int row) {
 
 ShownRow shownGridRow(const PtySession& session, int row) {
   const GridOrigin origin = gridOrigin(session);
-  return shownCells(session, row, origin.row + row - 1, origin.column, 80);
+  const int terminalRow = origin.row + row - 1;
+  // A row the terminal leaves off shows nothing.
+  if (terminalRow < 1 || terminalRow > session.rows()) return ShownRow{row, "", ""};
+  return shownCells(session, row, terminalRow, origin.column, 80);
 }
 
 ::testing::AssertionResult gridShows(const PtySession& session, const ScreenRows& expected) {
-  if (session.rows() < 25 || session.columns() < 80) {
+  if (session.rows() < 22 || session.columns() < 80) {
     return ::testing::AssertionFailure()
            << "no grid on a terminal of " << session.columns() << "x" << session.rows();
   }

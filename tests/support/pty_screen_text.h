@@ -23,7 +23,8 @@ bool showsRows(const PtySession& session, const ScreenRows& expected);
     std::chrono::milliseconds deadline = PtySession::defaultDeadline);
 
 // The program's grid where the terminal shows it (centred on a larger terminal): its row 1-25,
-// columns 1-80 counted from the grid's origin.
+// columns 1-80 counted from the grid's origin. A row a terminal of 22-24 rows leaves off reads
+// as blank.
 ShownRow shownGridRow(const PtySession& session, int row);
 ::testing::AssertionResult gridShows(const PtySession& session, const ScreenRows& expected);
 

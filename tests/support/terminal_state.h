@@ -24,7 +24,7 @@ using testing_support::PtySession;
 // The whole home screen at the grid's place (its date row holding a clock), and nothing outside
 // the grid.
 inline bool homeScreenShown(const PtySession& session) {
-  if (session.rows() < 25 || session.columns() < 80) return false;
+  if (session.rows() < 22 || session.columns() < 80) return false;
   if (!testing_support::clockSecondOfHalfDay(testing_support::shownClockField(session)) ||
       !testing_support::gridShows(session, testing_support::homeScreenRows())) {
     return false;

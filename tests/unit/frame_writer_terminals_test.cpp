@@ -104,6 +104,23 @@ constexpr const char* cygwin =
     R"(op=\E[39;49m, rev=\E[7m, rmir=\E[4l, setab=\E[4%p1%dm, setaf=\E[3%p1%dm, sgr0=\E[0;10m, )"
     R"(smir=\E[4h, vpa=\E[%i%p1%dd, )";
 
+// hurd, whose clear is a full reset (ESC c), which shows the cursor again.
+constexpr const char* hurd =
+    R"(am, bce, msgr, xenl, colors#8, blink=\E[5m, bold=\E[1m, civis=\E[?25l, clear=\Ec, )"
+    R"(cnorm=\E[?25h, cr=\r, csr=\E[%i%p1%d;%p2%dr, cub=\E[%p1%dD, cub1=^H, cud=\E[%p1%dB, )"
+    R"(cud1=\E[B, cuf=\E[%p1%dC, cuf1=\E[C, cup=\E[%i%p1%d;%p2%dH, cuu=\E[%p1%dA, )"
+    R"(cuu1=\E[A, dl=\E[%p1%dM, dl1=\E[M, ech=\E[%p1%dX, ed=\E[J, el=\E[K, home=\E[H, )"
+    R"(hpa=\E[%i%p1%dG, ich=\E[%p1%d@, il=\E[%p1%dL, il1=\E[L, ind=\E[S, indn=\E[%p1%dS, )"
+    R"(op=\E[39;49m, rev=\E[7m, rmir=\E[4l, setab=\E[4%p1%dm, setaf=\E[3%p1%dm, )"
+    R"(sgr0=\E[0m, smir=\E[4h, vpa=\E[%i%p1%dd, )";
+
+// The same without ed: the reset is the only way to clear.
+constexpr const char* hurdWithoutEd =
+    R"(am, bce, msgr, xenl, colors#8, civis=\E[?25l, clear=\Ec, cnorm=\E[?25h, cr=\r, )"
+    R"(csr=\E[%i%p1%d;%p2%dr, cub1=^H, cud1=\E[B, cuf1=\E[C, cup=\E[%i%p1%d;%p2%dH, )"
+    R"(cuu1=\E[A, el=\E[K, home=\E[H, ind=\E[S, op=\E[39;49m, setab=\E[4%p1%dm, )"
+    R"(setaf=\E[3%p1%dm, sgr0=\E[0m, )";
+
 // A description as infocmp lists it, read as the terminal database would be.
 TerminalCapabilities described(std::string_view entry) {
   std::map<std::string, std::string> strings;
@@ -403,6 +420,59 @@ TEST(FrameWriterTerminals, EachKindOfDescriptionGetsItsOwnFewestBytes) {
       {"xtermMono: clear", xtermMono, clearedScreen, "\x1b[m\x1b[H\x1b[2JHi\x1b[25;80H"},
   };
   for (const Case& c : cases) EXPECT_EQ(lastFrame(c.entry, c.frames), c.bytes) << c.what;
+}
+
+// A clear that resets the terminal (ESC c) shows the cursor again: whatever the writer sends for
+// a whole redraw (on a larger terminal, with the notice, after a frame that changed most rows),
+// the bytes after the last reset hide the cursor again, or no reset is sent at all.
+TEST(FrameWriterTerminals, AClearThatResetsTheTerminalLeavesTheCursorHidden) {
+  const auto cursorHiddenAfterTheLastReset = [](const std::string& bytes) {
+    const std::size_t reset = bytes.rfind(
+        "\x1b"
+        "c");
+    return reset == std::string::npos || bytes.find("\x1b[?25l", reset + 2) != std::string::npos;
+  };
+  const struct {
+    const char* entry;
+    bool resets;  // whether a reset may be sent at all
+  } descriptions[] = {{hurd, false}, {hurdWithoutEd, true}};
+  const struct {
+    const char* what;
+    int rows, columns;
+    bool edgeRowWritten;  // row 25 holds text: on 80x24 the notice shows
+  } sizes[] = {{"a larger terminal", 30, 100, false},
+               {"the notice of a small one", 20, 60, false},
+               {"the notice of 80x24 for a row 25 in use", 24, 80, true}};
+  for (const auto& description : descriptions) {
+    for (const auto& size : sizes) {
+      SCOPED_TRACE(std::string(description.entry == hurd ? "hurd, " : "hurd without ed, ") +
+                   size.what);
+      FrameWriter writer(described(description.entry));
+      writer.setSize(size.rows, size.columns);
+      Screen screen;
+      if (size.edgeRowWritten) {
+        screen.setCursor(25, 1);
+        screen.printText("bottom");
+      }
+      Grid shown = screen.grid();
+      screen.clearChangedRows();
+      const std::string redrawn = writer.redraw(shown);
+      EXPECT_TRUE(cursorHiddenAfterTheLastReset(redrawn)) << redrawn;
+      EXPECT_EQ(redrawn.find("\x1b"
+                             "c") != std::string::npos,
+                description.resets)
+          << redrawn;
+
+      // Most rows changed at once: a frame that may start from a cleared screen.
+      for (int row = 3; row <= 22; ++row) {
+        screen.setCursor(row, 1);
+        screen.printText(std::string(60, 'x'));
+      }
+      const std::string frame = writer.update(shown, screen.grid(), screen.changedRows(),
+                                              screen.scrolls(), &screen.changedColumns());
+      EXPECT_TRUE(cursorHiddenAfterTheLastReset(frame)) << frame;
+    }
+  }
 }
 
 }  // namespace

@@ -229,6 +229,65 @@ TEST(FrameWriter, ASmallTerminalShowsTheNoticeAndTheGridComesBackWhole) {
   EXPECT_NE(writer.redraw(shown).find("\x1b[6;1H     \x1b[38;5;248mz"), std::string::npos);
 }
 
+// 80x24 leaves off grid row 25, 80x23 row 1 too, 80x22 row 2 too. A row left off that comes to
+// hold something (a glyph, or a blank on another background than black) brings the notice,
+// asking for the rows that would show it; blank again, it gives the grid back whole.
+TEST(FrameWriter, AShortTerminalLeavesTheEdgeRowsOffUntilOneHoldsSomething) {
+  const struct {
+    int rows;
+    int edgeRow;  // grid row, from 1
+    Cell cell;
+    const char* notice;
+  } cases[] = {
+      {24, 25, {'x', 7, 0, false}, "at least 80x25 (it is now 80x24)."},
+      {24, 25, {' ', 7, 1, false}, "at least 80x25 (it is now 80x24)."},
+      {23, 1, {'x', 7, 0, false}, "at least 80x24 (it is now 80x23)."},
+      {23, 25, {'x', 7, 0, false}, "at least 80x25 (it is now 80x23)."},
+      {22, 2, {'x', 7, 0, false}, "at least 80x23 (it is now 80x22)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " rows, grid row " + std::to_string(c.edgeRow));
+    FrameWriter writer(xterm256());
+    writer.setSize(c.rows, 80);
+    Grid blank{};
+    blank[2][25] = {'T', 15, 0, false};
+    Grid shown = blank;
+    // A whole redraw goes row by row; grid row 3 is terminal row 3, 2 or 1, from column 1.
+    const int titleRow = c.rows - 21;
+    const auto titleOnItsRow = [&](const std::string& bytes) {
+      const std::size_t start = titleRow == 1
+                                    ? bytes.find("\x1b[2J")
+                                    : bytes.find("\x1b[" + std::to_string(titleRow) + ";1H");
+      const std::size_t end = bytes.find("\x1b[" + std::to_string(titleRow + 1) + ";1H");
+      return start != std::string::npos && end != std::string::npos &&
+             bytes.substr(start, end - start).find(std::string(25, ' ') + "\x1b[38;5;231mT") !=
+                 std::string::npos;
+    };
+    const std::string redrawn = writer.redraw(shown);
+    EXPECT_TRUE(titleOnItsRow(redrawn)) << redrawn;
+    EXPECT_EQ(redrawn.find("Please"), std::string::npos) << redrawn;
+
+    Grid used = blank;
+    used[static_cast<std::size_t>(c.edgeRow - 1)][0] = c.cell;
+    std::bitset<screenRows> rows;
+    rows.set(static_cast<std::size_t>(c.edgeRow - 1));
+    const std::string notice = writer.update(shown, used, rows);
+    EXPECT_NE(notice.find(std::string("Please enlarge the terminal to ") + c.notice),
+              std::string::npos)
+        << notice;
+    // Nothing else changes the notice.
+    Grid more = used;
+    more[10][10] = {'m', 7, 0, false};
+    std::bitset<screenRows> middle;
+    middle.set(10);
+    EXPECT_EQ(writer.update(shown, more, middle), "");
+
+    const std::string back = writer.update(shown, blank, rows | middle);
+    EXPECT_TRUE(titleOnItsRow(back)) << back;
+    EXPECT_EQ(back.find("Please"), std::string::npos) << back;
+  }
+}
+
 TEST(FrameWriter, LeavingPutsNormalAttributesAndClearsInTheTerminalsOwnColours) {
   FrameWriter writer(xterm256());
   writer.setSize(30, 100);

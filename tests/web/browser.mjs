@@ -1,9 +1,9 @@
 // Debian's chromium, headless, on a fresh profile, with the page of the web edition opened from
 // disk; and what a test reads of the page's grid.
 
-import { accessSync, constants, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, join, resolve } from 'node:path';
+import { delimiter, dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 import { setTimeout as delay } from 'node:timers/promises';
@@ -16,11 +16,20 @@ export const pagePath = resolve(process.env.ORVELIND_PAGE ??
 export const pageUrl = pathToFileURL(pagePath).href;
 export const pageBytes = () => statSync(pagePath).size;
 
-// ORVELIND_CHROMIUM, or the first chromium on PATH.
-export function findChromium() {
-  if (process.env.ORVELIND_CHROMIUM) return process.env.ORVELIND_CHROMIUM;
+// A setting the page was built with, as its build directory's CMake cache holds it: the
+// project's default or what the build was configured with.
+export function buildSetting(name) {
+  const cache = join(dirname(pagePath), 'CMakeCache.txt');
+  const entry = readFileSync(cache, 'utf8').match(new RegExp(`^${name}:[A-Z]+=(.*)$`, 'm'));
+  if (!entry) throw new Error(`${cache} holds no ${name}`);
+  return entry[1];
+}
+
+// The browser named by the variable, or the first of the names on PATH.
+function findBrowser(variable, names) {
+  if (process.env[variable]) return process.env[variable];
   for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
+    for (const name of names) {
       const candidate = join(dir, name);
       try {
         accessSync(candidate, constants.X_OK);
@@ -30,7 +39,27 @@ export function findChromium() {
       }
     }
   }
-  throw new Error('No chromium on PATH; set ORVELIND_CHROMIUM to the browser to use.');
+  throw new Error(`No ${names[0]} on PATH; set ${variable} to the browser to use.`);
+}
+
+// ORVELIND_CHROMIUM, or the first chromium on PATH.
+export const findChromium = () => findBrowser('ORVELIND_CHROMIUM', ['chromium', 'chromium-browser']);
+
+// Debian's firefox-esr (ORVELIND_FIREFOX, or the first on PATH), headless, on a fresh profile,
+// driven over WebDriver BiDi.
+export async function launchFirefox() {
+  const userDataDir = mkdtempSync(join(tmpdir(), 'orvelind-firefox-'));
+  const browser = await puppeteer.launch({
+    browser: 'firefox', executablePath: findBrowser('ORVELIND_FIREFOX', ['firefox-esr', 'firefox']),
+    headless: true, userDataDir,
+  });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      rmSync(userDataDir, { recursive: true, force: true });
+    },
+  };
 }
 
 export async function launchBrowser() {
@@ -55,10 +84,14 @@ export async function launchBrowser() {
 // each key-down to the first change of the grid after it and to the frame that shows it; and orvelindScreen, which reads the
 // grid by the program's rows and columns (counted from 1).
 function installProbes() {
+  // Before the program's first frame the grid is not on the page yet: no rows, every row blank.
+  // A blank cell holds no text.
   window.orvelindScreen = {
-    rows: () => [...document.querySelectorAll('#screen > *')].map((row) => row.textContent),
-    row: (r) => document.querySelector('#screen').children[r - 1].textContent,
-    cell: (r, c) => document.querySelector('#screen').children[r - 1].children[c - 1],
+    rows: () => [...document.querySelectorAll('#screen > .row')].map(
+        (row) => [...row.children].map((cell) => cell.textContent || ' ').join('')),
+    row: (r) => [...document.querySelectorAll('#screen > .row')[r - 1]?.children ?? []].map(
+        (cell) => cell.textContent || ' ').join(''),
+    cell: (r, c) => document.querySelectorAll('#screen > .row')[r - 1]?.children[c - 1],
   };
   const probe = { timerWakes: 0, keyDownAt: null, latencies: [], prevented: [], violations: [] };
   window.orvelindProbe = probe;
@@ -73,7 +106,8 @@ function installProbes() {
   }, ...rest);
   window.addEventListener('keydown', () => { probe.keyDownAt = performance.now(); }, true);
   document.addEventListener('readystatechange', () => {
-    if (document.readyState !== 'interactive') return;
+    // Only the page's own document has the grid (not a page that frames it).
+    if (document.readyState !== 'interactive' || !document.getElementById('screen')) return;
     new MutationObserver(() => {
       if (probe.keyDownAt === null) return;
       // The grid changed; the frame after it is the one that shows the change.
@@ -91,12 +125,17 @@ function installProbes() {
   });
 }
 
+// A phone held upright: a 390x844 touch screen.
+export const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
 // Options: the browser's language (navigator.language), its time zone, the year its clock is
 // moved into (the same moment of the year, so the time of day and the zone stay), the viewport
 // (a desktop window unless given), and `serve`, which is handed the page before it is opened
-// from `url` (by default the file on disk). `errors` collects the page's script errors and the
+// from `url` (by default the file on disk), and `cpuSlowdown`, the factor the page's thread is
+// slowed down by (a phone's slower processor). `errors` collects the page's script errors and the
 // browser's reports of what the page's policy refused.
-export async function openPage(browser, { language, timeZone, year, viewport, serve, url } = {}) {
+export async function openPage(browser, { language, timeZone, year, viewport, serve, url,
+                                          cpuSlowdown } = {}) {
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
@@ -125,6 +164,10 @@ export async function openPage(browser, { language, timeZone, year, viewport, se
     }, year);
   }
   await page.evaluateOnNewDocument(installProbes);
+  if (cpuSlowdown) {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: cpuSlowdown });
+  }
   if (serve) await serve(page);
   await page.goto(url ?? pageUrl);
   return { page, errors };

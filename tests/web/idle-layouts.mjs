@@ -17,6 +17,8 @@ const layouts = {
   'rows without layers': '.row { will-change: auto; }',
   'cells as inline boxes': '.row { display: block; white-space: nowrap; } ' +
                            '.row > span { display: inline-block; vertical-align: top; }',
+  'no clip beyond ASCII': '.row > .beyond-ascii { overflow: visible; }',
+  'rows without their lines': '.lines { display: none; }',
 };
 
 const session = await launchBrowser();

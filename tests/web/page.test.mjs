@@ -9,9 +9,11 @@ import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 
-import { busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage, pageBytes, pagePath,
-         rowsOf, violationsOf, waitForScreen } from './browser.mjs';
+import { buildSetting, busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage,
+         pagePath, rowsOf, violationsOf, waitForScreen } from './browser.mjs';
 import { answerRow, ended, homeScreen, listScreen, listStopped, quizQuestion } from './screens.mjs';
+import { assertRows, continuePrompt, homeDateRow, homeScreenRows, listHeadings, quizPrompt,
+         rowsMatch, shownRows, stopPrompt, titleRow } from './expected-rows.mjs';
 
 const palette = ['rgb(0, 0, 0)', 'rgb(0, 0, 170)', 'rgb(0, 170, 0)', 'rgb(0, 170, 170)',
                  'rgb(170, 0, 0)', 'rgb(170, 0, 170)', 'rgb(170, 85, 0)', 'rgb(170, 170, 170)',
@@ -20,15 +22,13 @@ const palette = ['rgb(0, 0, 0)', 'rgb(0, 0, 170)', 'rgb(0, 170, 0)', 'rgb(0, 170
                  'rgb(255, 255, 255)'];
 const black = palette[0];
 const lightGreen = palette[10];
-const yellow = palette[14];
-const white = palette[15];
-const lightMagenta = palette[13];
 
 // How long the idle page is measured; the same browser's cost of the least a page can do once a
 // second (oneCharacterASecond) is measured for comparison.
 const idleWindowMilliseconds = 5000;
 
-const recipeAddress = 'https://www.allrecipes.com/recipes/77/drinks/';
+// The address shown under every drink, as the page was built.
+const recipeAddress = buildSetting('ORVELIND_RECIPE_SOURCE_ADDRESS');
 
 let session;
 const goals = {};
@@ -55,7 +55,6 @@ after(async () => {
     `    a page changing one character a second ${figure(goals.floorBusyPerSecond, 'ms per s', 3)}`,
     `  idle timer wakes                       ${figure(goals.idleWakesPerSecond, 'per s', 2)}` +
         '  (goal 1 per s)',
-    `  file                                   ${figure(goals.fileKilobytes, 'kB')}  (goal < 500 kB)`,
   ].join('\n'));
 });
 
@@ -82,10 +81,8 @@ async function withModifier(page, modifier, key) {
   await page.keyboard.up(modifier);
 }
 
-test('the page is one file under 500 kB that needs no other', () => {
-  const bytes = pageBytes();
-  goals.fileKilobytes = bytes / 1000;
-  assert.ok(bytes < 500_000, `${pagePath} is ${bytes} bytes`);
+// Its size is measured with the phone's figures (perf.test.mjs).
+test('the page is one file that needs no other', () => {
   const html = readFileSync(pagePath, 'utf8');
   // Nothing fetched beside it: no script, style sheet, image or module file by address.
   assert.doesNotMatch(html, /<(script|link|img)[^>]+(src|href)=/i);
@@ -120,25 +117,27 @@ test('the walk through every screen', async (t) => {
   await t.test('the home screen at once, in its colours, with the keyboard focus', async () => {
     goals.loadMilliseconds = await waitForScreen(page, `(${homeScreen})() && performance.now()`,
                                                  5000);
-    const shape = await page.evaluate(() => [...document.getElementById('screen').children]
+    const shape = await page.evaluate(() => [...document.querySelectorAll('#screen > .row')]
                                                 .map((row) => row.children.length));
     assert.deepEqual(shape, new Array(25).fill(80));
-    const rows = await rowsOf(page);
-    assert.equal(rows[2], `${' '.repeat(25)}Orvelind Capitols/States${' '.repeat(31)}`);
-    assert.ok(rows.every((row) => row.length === 80));
+    // Row 4's date and clock are the browser's: the expected row takes them from what is shown,
+    // and checks where they stand and in which colours.
+    const screen = await shownRows(page);
+    const dateRow = screen[3].text;
+    rowsMatch(screen, [...homeScreenRows(),
+                      homeDateRow(dateRow.slice(2, 57).trim(), dateRow.slice(57).trim())]);
+    assert.ok((await rowsOf(page)).every((row) => row.length === 80));
     const colours = await page.evaluate(() => {
       const s = window.orvelindScreen;
-      const style = (r, c) => getComputedStyle(s.cell(r, c));
       const backgrounds = new Set();
       for (let r = 1; r <= 25; ++r) {
-        for (let c = 1; c <= 80; ++c) backgrounds.add(style(r, c).backgroundColor);
+        for (let c = 1; c <= 80; ++c) {
+          backgrounds.add(getComputedStyle(s.cell(r, c)).backgroundColor);
+        }
       }
-      return { title: style(3, 26).color, date: style(4, 3).color, byLine: style(7, 29).color,
-               menu: style(22, 3).color, backgrounds: [...backgrounds],
-               focused: document.activeElement?.id };
+      return { backgrounds: [...backgrounds], focused: document.activeElement?.id };
     });
-    assert.deepEqual(colours, { title: white, date: yellow, byLine: lightMagenta, menu: white,
-                                backgrounds: [black], focused: 'screen' });
+    assert.deepEqual(colours, { backgrounds: [black], focused: 'screen' });
     // The browser's clock in the browser's zone: the time shown is the page's own time of day.
     const [shown, hours, minutes] = await page.evaluate(() => {
       const now = new Date();
@@ -217,14 +216,18 @@ test('the walk through every screen', async (t) => {
     ];
     for (const [name, press] of presses) {
       await timedStep(page, press, listScreen).catch(() => assert.fail(`${name}: no list`));
+      await assertRows(page, [titleRow(), listHeadings(), stopPrompt()]);
       await timedStep(page, key(page, 's'), listStopped);
+      await assertRows(page, [listHeadings(), continuePrompt()]);
       await timedStep(page, key(page, 'c'), homeScreen);
     }
   });
 
   await t.test('F4 opens the quiz and 4 goes home', async () => {
     await timedStep(page, key(page, 'F4'), quizQuestion);
+    await assertRows(page, [titleRow(), quizPrompt()]);
     await timedStep(page, key(page, '4'), homeScreen);
+    await assertRows(page, homeScreenRows());
   });
 
   await t.test('a shift-type key ends a wait; a digit shows the answer, which blinks', async () => {
@@ -239,20 +242,25 @@ test('the walk through every screen', async (t) => {
     // A digit ends the next question's wait at once.
     const row = await timedStep(page, key(page, '3'), answerRow, 1000);
     const style = await page.evaluate((r) => {
-      const cells = [...document.getElementById('screen').children[r - 1].children].slice(44);
+      const cells = [...document.querySelectorAll('#screen > .row')[r - 1].children].slice(44);
       const label = getComputedStyle(cells[0]);
-      return { label: cells.slice(0, 4).map((cell) => cell.textContent).join(''),
+      return { label: cells.slice(0, 4).map((cell) => cell.textContent || ' ').join(''),
                color: label.color, background: label.backgroundColor,
-               animation: label.animationName, period: label.animationDuration,
-               allBlink: cells.filter((cell) => cell.textContent !== ' ')
+               animation: label.animationName,
+               allBlink: cells.filter((cell) => cell.textContent !== '')
                               .every((cell) => cell.classList.contains('blink')) };
     }, row);
+    // No animation runs every frame: the page's one blink timer toggles the cells' class.
     assert.deepEqual(style, { label: `${row - 8} > `, color: lightGreen, background: black,
-                              animation: 'orvelind-blink', period: '0.5s', allBlink: true });
-    // It really blinks: the glyph goes and comes back, while the colours stay.
+                              animation: 'none', allBlink: true });
+    // It really blinks: the glyph goes and comes back, while the colours stay; every blinking
+    // cell in the same phase.
     const glyphFill = (wanted) => page.waitForFunction((r, transparent) => {
-      const fill = getComputedStyle(window.orvelindScreen.cell(r, 45)).webkitTextFillColor;
-      return (fill === 'rgba(0, 0, 0, 0)') === transparent;
+      const s = window.orvelindScreen;
+      const fills = [45, 46, 47].map((c) => getComputedStyle(s.cell(r, c)).webkitTextFillColor);
+      const colour = getComputedStyle(s.cell(r, 45)).color;
+      return fills.every((fill) => (fill === 'rgba(0, 0, 0, 0)') === transparent) &&
+             colour === 'rgb(85, 255, 85)';
     }, { polling: 'raf', timeout: 1500 }, row, wanted);
     await glyphFill(true);
     await glyphFill(false);

@@ -7,11 +7,10 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
-import { launchBrowser, openPage, pagePath, rowsOf, violationsOf, waitForScreen } from
+import { launchBrowser, openPage, pagePath, phone, rowsOf, violationsOf, waitForScreen } from
     './browser.mjs';
 import { answerRow, ended, homeScreen, listScreen, listStopped, quizQuestion } from './screens.mjs';
 
-const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const keyLabels = ['F2 Scroll', 'F4 Quiz', 'F9 Quit', 'Esc', '1', '2', '3', '4', 'S', 'C', 'Pause',
                    'Break'];
 
@@ -39,7 +38,7 @@ const layoutOf = (page) => page.evaluate(() => {
     const { left, top, right, bottom, width, height } = element.getBoundingClientRect();
     return { left, top, right, bottom, width, height };
   };
-  const rows = [...document.getElementById('screen').children];
+  const rows = [...document.querySelectorAll('#screen > .row')];
   return {
     screen: box(document.getElementById('screen')),
     rowEdges: rows.map((row) => [box(row.firstElementChild).left, box(row.lastElementChild).right]),

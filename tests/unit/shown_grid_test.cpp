@@ -1,7 +1,7 @@
 // The cells a frame hands the page: only those that differ from what the page shows, with their
 // glyphs, colours and blink, and none for a row written again as it was.
 
-#include "console/web/cell_changes.h"
+#include "console/web/shown_grid.h"
 
 #include <gtest/gtest.h>
 

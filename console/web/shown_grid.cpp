@@ -1,4 +1,4 @@
-#include "console/web/cell_changes.h"
+#include "console/web/shown_grid.h"
 
 #include <cstddef>
 

@@ -1,0 +1,304 @@
+// The web edition for a learner who listens or uses only a keyboard, in headless chromium: the
+// accessibility tree (each row one line of text inside the named grid, the answer marked while
+// it shows), the polite log of what the screen says (a drink, the list's records, a question and
+// its answer, never the clock), reduced motion, and the keyboard: Tab leaves a framed page and
+// Shift+Tab comes back, the keys toggle and the keys are pressed by Enter and Space.
+
+import assert from 'node:assert/strict';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, test } from 'node:test';
+
+import { launchBrowser, openPage, pageUrl, rowsOf, waitForScreen } from './browser.mjs';
+import { answerRow, homeScreen, listScreen, listStopped, quizQuestion } from './screens.mjs';
+
+let session;
+
+before(async () => {
+  session = await launchBrowser();
+});
+
+after(async () => {
+  await session?.close();
+});
+
+// The tree as chromium gives it to assistive technology, without the nodes it ignores.
+async function fullTree(page) {
+  const cdp = await page.createCDPSession();
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const texts = (node) => (node.childIds ?? []).map((id) => byId.get(id)).flatMap(
+      (child) => (child.role?.value === 'StaticText' ? [child.name.value] : texts(child)));
+  return { nodes: nodes.filter((node) => !node.ignored), texts };
+}
+
+// The marked parts of the tree, as their texts.
+async function marked(page) {
+  const { nodes, texts } = await fullTree(page);
+  return nodes.filter((node) => node.role?.value === 'mark').map((node) => texts(node).join(''));
+}
+
+// What the log has said so far, oldest first.
+const sayings = (page) =>
+  page.$eval('#said', (said) => [...said.children].map((saying) => saying.textContent));
+
+// The question on the grid, as a listener is told it, and the answer once it shows.
+const questionOf = (page) => page.evaluate(() => {
+  const s = window.orvelindScreen;
+  const option = (r) => s.row(r).slice(44).trim().replace(/^(\d) > /, '$1 ');
+  return `${s.row(8).trim()}: ${[9, 10, 11].map(option).join(', ')}`;
+});
+
+// A clock's text: the home screen's 4:05:09 PM, the quiz's 04:05 PM.
+const clockLike = /\d:\d\d/;
+
+test('the tree: the grid named, each row one line of text, the answer marked while it shows',
+     async (t) => {
+  const { page, errors } = await openPage(session.browser);
+  await waitForScreen(page, homeScreen, 5000);
+
+  await t.test('the home screen: one text a row, the menu row one name', async () => {
+    const tree = await page.accessibility.snapshot();
+    const grid = tree.children.find((node) => node.role === 'application');
+    assert.equal(grid.name, 'Orvelind Capitols/States');
+    assert.equal(grid.focused, true);
+    const lines = grid.children.map((node) => [node.role, node.name]);
+    const rows = (await rowsOf(page)).map((row) => row.trim()).filter((row) => row !== '');
+    // The clock may turn between the two readings: the row with it is compared by its form.
+    const withoutClock = (text) => text.replace(/\d{1,2}:\d\d:\d\d [AP]M/, 'the time');
+    assert.deepEqual(lines.map(([role, name]) => [role, withoutClock(name)]),
+                     rows.map((row) => ['StaticText', withoutClock(row)]));
+    const menu = lines.find(([, name]) => name.includes('F2 > Scroll'))[1];
+    for (const item of ['F2 > Scroll', 'F4 > Quiz', 'F9 > Quit']) assert.ok(menu.includes(item));
+    // Nothing of the cells themselves: no text of one character, nothing blank.
+    const { nodes } = await fullTree(page);
+    const statics = nodes.filter((node) => node.role?.value === 'StaticText')
+                         .map((node) => node.name.value);
+    assert.ok(statics.every((name) => name.trim().length > 1), JSON.stringify(statics));
+  });
+
+  await t.test('the answer marked only while it shows', async () => {
+    await page.keyboard.press('F4');
+    await waitForScreen(page, quizQuestion, 2000);
+    assert.deepEqual(await marked(page), []);
+    await page.keyboard.press('2');
+    const row = await waitForScreen(page, answerRow, 1000);
+    const answer = (await rowsOf(page))[row - 1].trim();
+    assert.deepEqual(await marked(page), [answer]);
+    // The next question (the answer's two waits ended by shift-type keys) has nothing marked.
+    await page.keyboard.press('Shift');
+    await page.keyboard.press('Shift');
+    await waitForScreen(page, quizQuestion, 1500);
+    assert.deepEqual(await marked(page), []);
+    await page.keyboard.press('4');
+    await waitForScreen(page, homeScreen, 2000);
+  });
+
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the log says a drink, the records, a question and its answer, never the clock',
+     async (t) => {
+  const { page, errors } = await openPage(session.browser);
+  await waitForScreen(page, homeScreen, 5000);
+
+  await t.test('the home screen: its menu', async () => {
+    assert.deepEqual(await sayings(page), ['F2 > Scroll, F4 > Quiz, F9 > Quit']);
+  });
+
+  await t.test('the first drink by its name; the clock turning says nothing', async () => {
+    const before = await sayings(page);
+    // The first drink comes six seconds after the start, with the menu on row 21 under it.
+    await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 9000);
+    const name = (await rowsOf(page))[5].trim();
+    assert.match(name, / \(Drink\)$/);
+    const clock = (await rowsOf(page))[3];
+    await waitForScreen(page, (old) => window.orvelindScreen.row(4) !== old, 2500, clock);
+    assert.deepEqual((await sayings(page)).slice(before.length), [name]);
+  });
+
+  await t.test('the list: its prompt, then each record as it appears', async () => {
+    const before = (await sayings(page)).length;
+    await page.keyboard.press('F2');
+    await waitForScreen(page, listScreen, 2000);
+    await waitForScreen(page, () => window.orvelindScreen.rows().some(
+        (row) => /Arizona +Phoenix/.test(row)), 4000);
+    await page.keyboard.press('s');
+    await waitForScreen(page, listStopped, 2000);
+    const said = (await sayings(page)).slice(before);
+    assert.deepEqual(said.slice(0, 4), ['Stop Scrolling With Either ( E ) or ( S )',
+                                        'Alabama, Montgomery', 'Alaska, Juneau',
+                                        'Arizona, Phoenix']);
+    assert.equal(said.at(-1), 'Touch C key to continue');
+    await page.keyboard.press('c');
+    await waitForScreen(page, homeScreen, 2000);
+    assert.equal((await sayings(page)).at(-1), 'F2 > Scroll, F4 > Quiz, F9 > Quit');
+  });
+
+  await t.test('a question, then its answer, in order', async () => {
+    await page.keyboard.press('F4');
+    await waitForScreen(page, quizQuestion, 2000);
+    const question = await questionOf(page);
+    await page.keyboard.press('1');
+    const row = await waitForScreen(page, answerRow, 1000);
+    const [state] = (await rowsOf(page))[row - 1].slice(48).trim().split(/ {2,}/);
+    const said = await sayings(page);
+    assert.deepEqual(said.slice(-2), [question, `Answer: ${row - 8} ${state}`]);
+    assert.match(question, /^[A-Z][^:]+: 1 [A-Z][^,]+, 2 [A-Z][^,]+, 3 [A-Z].+$/);
+    // The next question follows the answer.
+    await page.keyboard.press('Shift');
+    await page.keyboard.press('Shift');
+    await waitForScreen(page, quizQuestion, 1500);
+    assert.equal((await sayings(page)).at(-1), await questionOf(page));
+    await page.keyboard.press('4');
+    await waitForScreen(page, homeScreen, 2000);
+  });
+
+  await t.test('a break: its message, then its prompt', async () => {
+    await page.keyboard.down('Control');
+    await page.keyboard.press('c');
+    await page.keyboard.up('Control');
+    await waitForScreen(page, () => window.orvelindScreen.rows().some(
+        (row) => row.startsWith('Press any key to return to system')), 2000);
+    assert.deepEqual((await sayings(page)).slice(-2),
+                     ['*Break*', 'Press any key to return to system']);
+    await page.keyboard.press('x');
+    await waitForScreen(page, () => document.getElementById('status').textContent !== '', 2000);
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, homeScreen, 2000);
+  });
+
+  await t.test('nothing said was ever a clock', async () => {
+    const said = await sayings(page);
+    assert.ok(said.every((text) => !clockLike.test(text)), JSON.stringify(said));
+  });
+
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('under reduced motion the answer shows steadily in its colour, still marked', async () => {
+  const { page, errors } = await openPage(session.browser);
+  await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+  await waitForScreen(page, homeScreen, 5000);
+  await page.keyboard.press('F4');
+  await waitForScreen(page, quizQuestion, 2000);
+  await page.keyboard.press('3');
+  const row = await waitForScreen(page, answerRow, 1000);
+  // Every frame for one and a half blink periods (on the page's clock): the glyph never goes.
+  const seen = await page.evaluate((r) => new Promise((resolve) => {
+    const s = window.orvelindScreen;
+    const until = performance.now() + 750;
+    const frames = [];
+    (function frame() {
+      const cell = s.cell(r, 45);
+      const style = getComputedStyle(cell);
+      frames.push({ fill: style.webkitTextFillColor, color: style.color,
+                    hidden: cell.classList.contains('blink-off') });
+      if (performance.now() < until) requestAnimationFrame(frame); else resolve(frames);
+    })();
+  }), row);
+  assert.ok(seen.length > 3, `${seen.length} frames`);
+  for (const frame of seen) {
+    assert.deepEqual(frame, { fill: 'rgb(85, 255, 85)', color: 'rgb(85, 255, 85)', hidden: false });
+  }
+  assert.deepEqual(await marked(page), [(await rowsOf(page))[row - 1].trim()]);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the keyboard: Tab leaves a framed page and Shift+Tab comes back', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'orvelind-frame-'));
+  try {
+    const framing = join(dir, 'class.html');
+    writeFileSync(framing, `<!doctype html><title>A class's page</title>
+      <button id="before">before</button>
+      <iframe title="Orvelind Capitols/States" src="${pageUrl}" width="900" height="540"></iframe>
+      <button id="after">after</button>`);
+    const { page, errors } = await openPage(session.browser, { url: pathToFileURL(framing).href });
+    const frame = await (await page.waitForSelector('iframe')).contentFrame();
+    await frame.waitForFunction(homeScreen, { polling: 'mutation', timeout: 5000 });
+    // Into the frame by a click on the grid, where the keys go from then on.
+    const box = await (await page.$('iframe')).boundingBox();
+    await page.mouse.click(box.x + 200, box.y + 100);
+    const where = async () => ({
+      top: await page.evaluate(() => document.activeElement?.id || document.activeElement?.tagName),
+      frame: await frame.evaluate(() => document.activeElement?.id),
+    });
+    assert.equal((await where()).frame, 'screen');
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await where(), { top: 'IFRAME', frame: 'keys-toggle' });
+    await page.keyboard.press('Tab');
+    assert.equal((await where()).top, 'after');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    assert.deepEqual(await where(), { top: 'IFRAME', frame: 'keys-toggle' });
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    assert.deepEqual(await where(), { top: 'IFRAME', frame: 'screen' });
+    // Come back by keyboard, the grid shows its focus ring.
+    const ring = await frame.$eval('#screen', (screen) => {
+      const style = getComputedStyle(screen);
+      return { style: style.outlineStyle, wide: parseFloat(style.outlineWidth) >= 1 };
+    });
+    assert.deepEqual(ring, { style: 'solid', wide: true });
+    // None of the three Tabs typed in the frame was the program's: it kept none from the browser.
+    const tabs = await frame.evaluate(() => window.orvelindProbe.prevented
+                                          .filter(([key]) => key === 'Tab'));
+    assert.deepEqual(tabs, [['Tab', false], ['Tab', false], ['Tab', false]]);
+    assert.deepEqual(errors, []);
+    await page.close();
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+});
+
+test('the keyboard: Enter and Space press the keys toggle and the keys', async () => {
+  const { page, errors } = await openPage(session.browser);
+  await waitForScreen(page, homeScreen, 5000);
+  const state = () => page.evaluate(() => ({
+    focused: document.activeElement?.id || document.activeElement?.textContent.trim(),
+    expanded: document.getElementById('keys-toggle').getAttribute('aria-expanded'),
+    shown: !document.getElementById('keys').hidden,
+  }));
+  await page.keyboard.press('Tab');
+  assert.deepEqual(await state(), { focused: 'keys-toggle', expanded: 'false', shown: false });
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await state(), { focused: 'keys-toggle', expanded: 'true', shown: true });
+  await page.keyboard.press(' ');
+  assert.deepEqual(await state(), { focused: 'keys-toggle', expanded: 'false', shown: false });
+  await page.keyboard.press('Enter');
+
+  // Each key is named by its label and what it does.
+  const { nodes } = await fullTree(page);
+  const keyNames = nodes.filter((node) => node.role?.value === 'button')
+                        .map((node) => node.name.value).slice(1);
+  const labels = await page.$$eval('#keys button',
+                                   (buttons) => buttons.map((b) => b.innerText.replace(/\s+/g, ' ')));
+  assert.equal(keyNames.length, 12);
+  keyNames.forEach((name, i) => assert.ok(name.startsWith(`${labels[i]}: `), name));
+
+  // The keys by keyboard: Tab to F2, Enter opens the list; to S, Space stops it.
+  await page.keyboard.press('Tab');
+  assert.equal((await state()).focused, 'F2 Scroll');
+  await page.keyboard.press('Enter');
+  await waitForScreen(page, listScreen, 2000);
+  for (let i = 0; i < 8; ++i) await page.keyboard.press('Tab');
+  assert.equal((await state()).focused, 'S');
+  await page.keyboard.press(' ');
+  await waitForScreen(page, listStopped, 2000);
+  // The Enter and Space typed on the buttons stayed theirs.
+  const typed = await page.evaluate(() => window.orvelindProbe.prevented
+                                          .filter(([key]) => key === 'Enter' || key === ' '));
+  assert.ok(typed.length >= 5 && typed.every(([, prevented]) => !prevented), JSON.stringify(typed));
+  // Back on the grid, the keyboard's keys are the program's again.
+  await page.focus('#screen');
+  await page.keyboard.press('c');
+  await waitForScreen(page, homeScreen, 2000);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
