@@ -13,10 +13,8 @@
 
 #include "app/program.h"
 #include "clock/system_clock.h"
-#include "console/text_console.h"
 #include "console/windows/console_terminal.h"
 #include "console/windows/windows_locale.h"
-#include "runtime/random.h"
 
 namespace {
 
@@ -54,15 +52,9 @@ int main() {
   }
 
   try {
-    console::TextConsole con(*terminal, clock);
-    runtime::RandomGenerator random;
-    app::Program program(con, clock, settings, random);
-    const app::Outcome outcome = program.run();
+    const app::Outcome outcome = app::runProgram(*terminal, clock, settings);
     terminal->restore();
-    // The report vanished with the screen; leave it where the user can still read it.
-    if (!outcome.fatalMessage.empty())
-      std::fprintf(stderr, "orvelind: %s\n", outcome.fatalMessage.c_str());
-    return outcome.status;
+    return app::leaveReport(outcome);
   } catch (const console::ConsoleClosed& closed) {
     terminal->restore();
     return closed.status;
