@@ -52,7 +52,6 @@ std::optional<std::uint8_t> controlByteOfName(std::string_view key) {
   if (key == "Escape") return escapeCode;
   if (key == "Enter") return 13;
   if (key == "Backspace") return 8;
-  if (key == "Tab") return 9;
   return std::nullopt;
 }
 
@@ -97,7 +96,8 @@ std::optional<char32_t> singleCharacter(std::string_view text) {
 }  // namespace
 
 std::optional<KeyPress> keyPressOfBrowserKey(const BrowserKey& key) {
-  if (key.meta) return std::nullopt;
+  // The system's keys, and Tab, which moves the focus through the page and out of it.
+  if (key.meta || key.key == "Tab") return std::nullopt;
   // Ctrl+Pause: browsers name it Cancel (the Break key), at the Pause key's place.
   if (key.key == "Cancel" || ((key.key == "Pause" || key.code == "Pause") && key.ctrl)) {
     return KeyPress{KeyPress::Kind::breakKey};

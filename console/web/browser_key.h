@@ -14,7 +14,8 @@
 //  - Ctrl with another letter is its control character, 1-26.
 //  - Any other key that writes one character gives its code page 437 byte; a character that code
 //    page lacks, and keys that write nothing (dead keys, media keys), give nothing.
-//  - With the system key (Meta) held, the key belongs to the system: nothing.
+//  - With the system key (Meta) held, the key belongs to the system: nothing. Tab and Shift+Tab
+//    belong to the browser (they move the focus): nothing.
 
 #include <optional>
 #include <string_view>
@@ -35,7 +36,7 @@ struct BrowserKey {
 std::optional<KeyPress> keyPressOfBrowserKey(const BrowserKey& key);
 
 // Whether the page keeps the browser's own action from this key because the program reads it:
-// the F-keys, the editing and arrow keys, Tab, Esc, the break and pause keys, characters. The
+// the F-keys, the editing and arrow keys, Esc, the break and pause keys, characters. The
 // browser keeps its shortcuts of Ctrl with other letters, and the modifiers alone.
 bool programTakesBrowserKey(const BrowserKey& key);
 

@@ -97,7 +97,9 @@ TEST(BrowserKey, KeyDownsAsKeyPresses) {
       {"Enter", "Enter", 0, ord(13), true},
       {"Enter", "NumpadEnter", 0, ord(13), true},
       {"Backspace", "Backspace", 0, ord(8), true},
-      {"Tab", "Tab", 0, ord(9), true},
+      // Tab moves the browser's focus, also with Shift.
+      {"Tab", "Tab", 0, none, false},
+      {"Tab", "Tab", shift, none, false},
       // Letters, digits and other characters as typed; code page 437 where it has them.
       {"s", "KeyS", 0, ord('s'), true},
       {"S", "KeyS", shift, ord('S'), true},

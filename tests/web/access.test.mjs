@@ -97,6 +97,29 @@ test('the tree: the grid named, each row one line of text, the answer marked whi
     await waitForScreen(page, homeScreen, 2000);
   });
 
+  await t.test('the blink timer stops with the blink', async () => {
+    // Home from a blinking answer (a 4 ends the answer's first wait, a shift-type key its
+    // second, and the 4 is read after the next question's five seconds): over the clock's next
+    // two turns, the clock's one wake a second only.
+    await page.keyboard.press('F4');
+    await waitForScreen(page, quizQuestion, 2000);
+    await page.keyboard.press('1');
+    await waitForScreen(page, answerRow, 1000);
+    await page.keyboard.press('4');
+    await page.keyboard.press('Shift');
+    await waitForScreen(page, homeScreen, 8000);
+    const turn = async () => {
+      const clock = (await rowsOf(page))[3];
+      await waitForScreen(page, (old) => window.orvelindScreen.row(4) !== old, 2500, clock);
+    };
+    await turn();
+    const before = await page.evaluate(() => window.orvelindProbe.timerWakes);
+    await turn();
+    await turn();
+    const wakes = (await page.evaluate(() => window.orvelindProbe.timerWakes)) - before;
+    assert.ok(wakes <= 3, `${wakes} timer wakes over two seconds of the home screen`);
+  });
+
   assert.deepEqual(errors, []);
   await page.close();
 });
