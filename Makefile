@@ -16,8 +16,10 @@ FUZZ_SECONDS ?= 20
 .PHONY: run test test-native build packages-run packages-test install deb reproducible bench sanitize \
   fuzz clang tidy format format-check clean web web-run web-test windows windows-test
 
+# A first configure leaves the tests out (their packages may be missing); a build folder that has
+# them keeps them, so a later `ctest` there never runs test programs left stale.
 run: packages-run
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DORVELIND_TESTS=OFF) >/dev/null
 	cmake --build $(BUILD) --target orvelind
 	@$(BUILD)/orvelind
 
