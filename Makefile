@@ -14,10 +14,12 @@ FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
 .PHONY: run test test-native build packages-run packages-test install deb reproducible bench sanitize \
-  fuzz clang tidy format format-check clean web web-run web-test
+  fuzz clang tidy format format-check clean web web-run web-test windows windows-test
 
+# A first configure leaves the tests out (their packages may be missing); a build folder that has
+# them keeps them, so a later `ctest` there never runs test programs left stale.
 run: packages-run
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=OFF >/dev/null
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DORVELIND_TESTS=OFF) >/dev/null
 	cmake --build $(BUILD) --target orvelind
 	@$(BUILD)/orvelind
 
@@ -140,6 +142,24 @@ web-test: web
 	cd tests/web && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test --test-concurrency=1 \
 	  --test-reporter=spec
 
+# The Windows console edition (an extension): one static build-windows/orvelind.exe, cross-compiled
+# by mingw-w64 (its windres makes the icon and version resource). Its tests run under wine, in a
+# prefix of the build folder's own; the console end-to-end tests in a tmux terminal of their own.
+WINDOWS_BUILD ?= build-windows
+WINDOWS_PACKAGES = cmake ninja-build g++-mingw-w64-x86-64
+WINDOWS_TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest wine64 tmux
+WINDOWS_CMAKE_FLAGS = $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake)
+windows:
+	@sh tools/ensure-packages $(WINDOWS_PACKAGES)
+	cmake -S windows -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) >/dev/null
+	cmake --build $(WINDOWS_BUILD) --target orvelind
+
+windows-test:
+	@sh tools/ensure-packages $(WINDOWS_TEST_PACKAGES)
+	cmake -S windows -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
+	cmake --build $(WINDOWS_BUILD)
+	sh tests/windows/run $(WINDOWS_BUILD)
+
 packages-run:
 	@sh tools/ensure-packages $(RUN_PACKAGES)
 
@@ -148,4 +168,4 @@ packages-test:
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(BUILD)-clang $(BUILD)-tidy \
-	  $(INSTALL_BUILD) build-deb build-reproducible $(WEB_BUILD)
+	  $(INSTALL_BUILD) build-deb build-reproducible $(WEB_BUILD) $(WINDOWS_BUILD)

@@ -15,8 +15,6 @@
 #include "clock/regional_settings.h"
 #include "clock/system_clock.h"
 #include "console/terminal/tty_terminal.h"
-#include "console/text_console.h"
-#include "runtime/random.h"
 
 #ifndef ORVELIND_VERSION
 #define ORVELIND_VERSION "unknown"
@@ -95,15 +93,9 @@ int main(int argc, char** argv) {
   }
 
   try {
-    console::TextConsole con(*terminal, clock);
-    runtime::RandomGenerator random;
-    app::Program program(con, clock, settings, random);
-    const app::Outcome outcome = program.run();
+    const app::Outcome outcome = app::runProgram(*terminal, clock, settings);
     terminal->restore();
-    // The report vanished with the screen; leave it where the user can still read it.
-    if (!outcome.fatalMessage.empty())
-      std::fprintf(stderr, "orvelind: %s\n", outcome.fatalMessage.c_str());
-    return outcome.status;
+    return app::leaveReport(outcome);
   } catch (const console::TerminalSignalled& signalled) {
     terminal->restore();
     std::signal(signalled.signal, SIG_DFL);

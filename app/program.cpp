@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <cstdio>
+
 #include "clock/timestamp.h"
 #include "console/colors.h"
 #include "context/centre_column.h"
@@ -129,6 +131,20 @@ void Program::QuitSequence() {
   con.resetViewport();
   con.clearScreen();
   con.endProgram();
+}
+
+Outcome runProgram(console::Terminal& terminal, clocks::WallClock& clock,
+                   clocks::RegionalSettings settings) {
+  console::TextConsole con(terminal, clock);
+  runtime::RandomGenerator random;
+  Program program(con, clock, settings, random);
+  return program.run();
+}
+
+int leaveReport(const Outcome& outcome) {
+  if (!outcome.fatalMessage.empty())
+    std::fprintf(stderr, "orvelind: %s\n", outcome.fatalMessage.c_str());
+  return outcome.status;
 }
 
 }  // namespace app

@@ -8,9 +8,6 @@
 
 #include "clock/regional_settings.h"
 
-#include <langinfo.h>
-
-#include <clocale>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -102,13 +99,6 @@ RegionalSettings regionalSettingsFrom(std::string_view localeName, std::string_v
   }
   settings.timeSeparator = separatorOf(pieces);
   return settings;
-}
-
-RegionalSettings readRegionalSettings() {
-  // The locale itself is taken from the environment once, by the program's start, before this.
-  const char* name = std::setlocale(LC_TIME, nullptr);
-  const char* format = nl_langinfo(T_FMT);
-  return regionalSettingsFrom(name != nullptr ? name : "C", format != nullptr ? format : "");
 }
 
 }  // namespace clocks

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <random>
 #include <vector>
@@ -25,15 +27,20 @@ constexpr std::time_t leapSecond = 78'796'800;
 
 int conversions = 0;
 
+// The civil date and time of a count of seconds from 1970, on either side of it: the jumps below
+// reach years before 1970, which not every C library's conversion takes.
 LocalDateTime civil(std::time_t second) {
-  std::tm parts{};
-  gmtime_r(&second, &parts);
-  return {parts.tm_year + 1900,
-          parts.tm_mon + 1,
-          parts.tm_mday,
-          parts.tm_hour,
-          parts.tm_min,
-          parts.tm_sec,
+  using namespace std::chrono;
+  const sys_seconds moment{seconds{static_cast<std::int64_t>(second)}};
+  const sys_days day = floor<days>(moment);
+  const year_month_day date{day};
+  const hh_mm_ss time{moment - day};
+  return {static_cast<int>(date.year()),
+          static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())),
+          static_cast<int>(time.hours().count()),
+          static_cast<int>(time.minutes().count()),
+          static_cast<int>(time.seconds().count()),
           0};
 }
 

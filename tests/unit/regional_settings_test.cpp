@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <string>
 #include <vector>
 
@@ -59,14 +58,6 @@ TEST(RegionalSettingsFrom, LocaleNameAndTimeFormat) {
     EXPECT_EQ(regionalSettingsFrom(c.locale, c.timeFormat), c.expected)
         << c.locale << " \"" << c.timeFormat << "\"";
   }
-}
-
-// Reading the process's own locale: the C locale, in which every program starts, has none.
-TEST(ReadRegionalSettings, TheCLocaleHasNone) {
-  const std::string previous = std::setlocale(LC_TIME, nullptr);
-  ASSERT_NE(std::setlocale(LC_TIME, "C"), nullptr);
-  EXPECT_EQ(clocks::readRegionalSettings(), RegionalSettings{});
-  std::setlocale(LC_TIME, previous.c_str());
 }
 
 }  // namespace
