@@ -384,17 +384,23 @@ test('a fatal error: its report on the grid, status 255 under it, and a key star
   await page.close();
 });
 
-test('the regional time form comes from the browser\'s language', async () => {
+// The page reads the form in a worker of its own; where no worker can start, it reads it itself.
+test('the regional time form comes from the browser\'s language, with a worker or without', async () => {
   const cases = [
     ['en-US', /\b\d{1,2}:\d{2}:\d{2} [AP]M\b/],
     ['de-DE', /\b\d{1,2}:\d{2}:\d{2}\b(?! [AP]M)/],
     ['fi-FI', /\b\d{1,2}\.\d{2}\.\d{2}\b/],
   ];
+  const noWorker = (page) => page.evaluateOnNewDocument(() => { window.Worker = undefined; });
   for (const [language, clock] of cases) {
-    const { page } = await openPage(session.browser, { language });
-    await waitForScreen(page, (pattern) => new RegExp(pattern).test(window.orvelindScreen.row(4)),
-                        3000, clock.source)
-        .catch(() => assert.fail(`${language}: no clock like ${clock}`));
-    await page.close();
+    for (const serve of [undefined, noWorker]) {
+      const { page, errors } = await openPage(session.browser, { language, serve });
+      const how = serve ? 'without a worker' : 'with a worker';
+      await waitForScreen(page, (pattern) => new RegExp(pattern).test(window.orvelindScreen.row(4)),
+                          3000, clock.source)
+          .catch(() => assert.fail(`${language}, ${how}: no clock like ${clock}`));
+      assert.deepEqual(errors, [], `${language}, ${how}`);
+      await page.close();
+    }
   }
 });
