@@ -144,6 +144,18 @@ var orvelindPage = (function () {
 
   var rowString = function (r) { return rowText[r].join(''); };
 
+  // A node's text, changed in the text node it already has where it has one: a new text node is
+  // a new box for the browser to build and style, a changed one is only laid out and painted
+  // again (the clock's digits change every second).
+  function setText(node, text) {
+    var only = node.firstChild;
+    if (text !== '' && only && only.nodeType === Node.TEXT_NODE && !only.nextSibling) {
+      if (only.data !== text) only.data = text;
+    } else if (text !== '' || only) {
+      node.textContent = text;
+    }
+  }
+
   // A row's line: its text without the blanks around it (the leading ones become the line's
   // indent, so it still lies over its row), the blinking part (the quiz's answer) marked, so a
   // listener learns it while it shows, not only a viewer by its blink.
@@ -159,7 +171,7 @@ var orvelindPage = (function () {
     }
     var first = rowBlink[r].indexOf(true, indent) - indent;
     if (first < 0 || first >= text.length) {
-      if (line.textContent !== text || line.firstElementChild) line.textContent = text;
+      setText(line, text);
       return;
     }
     var last = Math.min(rowBlink[r].lastIndexOf(true) - indent, text.length - 1);
@@ -393,7 +405,7 @@ var orvelindPage = (function () {
                          (codePoint > 0x7e ? ' beyond-ascii' : '') +
                          (blink ? (hidden ? ' blink blink-off' : ' blink') : '');
         if (blink) blinking.add(cell); else blinking.delete(cell);
-        cell.textContent = glyph === ' ' ? '' : glyph;
+        setText(cell, glyph === ' ' ? '' : glyph);
         var r = (place / columns) | 0;
         rowText[r][place % columns] = glyph;
         rowBlink[r][place % columns] = blink === 1;
