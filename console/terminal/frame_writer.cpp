@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "console/terminal/screen_clear.h"
 #include "console/terminal/size_notice.h"
 #include "runtime/idle_path.h"
 
@@ -37,39 +38,12 @@ Cell blankOn(std::uint8_t background) {
   return Cell{' ', 7, background, false};
 }
 
-// Whether a string holds a full reset of the terminal: ESC c standing alone (at the end, or
-// before another escape), as the reset is; the terminals whose own commands begin with ESC c
-// follow it with more.
-bool resetsTerminal(const std::string& sequence) {
-  for (std::size_t at = sequence.find("\x1b"
-                                      "c");
-       at != std::string::npos; at = sequence.find("\x1b"
-                                                   "c",
-                                                   at + 1)) {
-    if (at + 2 == sequence.size() || sequence[at + 2] == '\x1b') return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 FrameWriter::FrameWriter(TerminalCapabilities capabilities)
     : caps_(std::move(capabilities)), pen_(caps_), moves_(caps_, screenRows, screenColumns) {
   keepErasesInPen(caps_);
-  // A reset shows the cursor again and gives up the scroll region (some descriptions clear the
-  // screen so): an erase that resets is not used, and the screen is cleared by moving home and
-  // erasing to the end where the description can; otherwise the cursor is hidden again after it.
-  for (std::string* erase : {&caps_.clearToEndOfLine, &caps_.eraseCharacters, &caps_.clearToEnd}) {
-    if (resetsTerminal(*erase)) erase->clear();
-  }
-  if (resetsTerminal(caps_.clearScreen)) {
-    if (!caps_.clearToEnd.empty()) {
-      caps_.clearScreen.clear();
-    } else {
-      clearResets_ = true;
-      caps_.clearScreen += caps_.hideCursor;
-    }
-  }
+  clearResets_ = keepClearsFromResetting(caps_);
   std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) {
     glyphs[byte] = std::string(1, byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?');
@@ -149,11 +123,6 @@ void FrameWriter::resetRegion(Draft& d) const {
   d.region = {0, place_.rows() - 1, true};
   // Setting the region homes the cursor on some terminals and not on others.
   d.at.known = false;
-}
-
-std::string FrameWriter::clearAll() const {
-  return caps_.clearScreen.empty() ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
-                                   : caps_.clearScreen;
 }
 
 // The last cell of a row where writing it would scroll (a terminal that wraps at once after its
@@ -399,7 +368,7 @@ std::string FrameWriter::redraw(Grid& shown) {
     noticeRows_ = *asked;
     std::string out = caps_.attributesOff;
     if (caps_.depth != ColorDepth::none) out += caps_.coloursOff;
-    out += clearAll();
+    out += clearedHome(caps_);
     if (clearResets_) region_ = {0, place_.rows() - 1, true};
     const std::string notice = sizeNotice(place_.columns(), place_.rows(), noticeRows_);
     out += notice;
@@ -516,7 +485,7 @@ std::string FrameWriter::leave() {
   if (!fullRegion(region_)) out += regionReset();
   // The terminal's own colours back over the grid's area: without an alternate screen the grid
   // would stay painted; with one, the clear is never seen.
-  out += clearAll();
+  out += clearedHome(caps_);
   at_ = {};
   region_ = {0, place_.rows() - 1, true};
   return out;

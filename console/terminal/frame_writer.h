@@ -25,15 +25,16 @@
 //    program holds it.
 //  - Glyphs are the bytes the caller gives for each code page 437 byte (already in the locale's
 //    character set), so no content byte ever reaches the terminal raw.
-//  - A terminal of fewer rows than the grid's (down to minimumRows) shows it without the rows
-//    every screen leaves blank, in a fixed order by its height alone: row 25 first, then row 1,
-//    then row 2; a scroll of the grid is then a scroll of the rows shown. Where a row so left off
-//    holds something (a glyph, or a background other than black), the notice asks for the rows
-//    that would show it, and the grid comes back once that row is blank again.
-//  - Nothing the writer sends resets the terminal behind its back: a clear that is a full reset
-//    (ESC c, which shows the cursor and drops the scroll region) gives way to home and erase to the
-//    end, or where the description has no such erase is followed by its civis; an erase that
-//    resets is not used.
+//  - The grid sits where its placement puts it (console/terminal/grid_placement.h): centred, or on
+//    a terminal of fewer rows than the grid's (down to minimumRows) without the rows every screen
+//    leaves blank, row 25 first, then row 1, then row 2; a scroll of the grid is then a scroll of
+//    the rows shown. Where a row so left off holds something (a glyph, or a background other than
+//    black), the notice asks for the rows that would show it, and the grid comes back once that
+//    row is blank again.
+//  - Nothing the writer sends resets the terminal behind its back (console/terminal/
+//    screen_clear.h): a clear that is a full reset (ESC c, which shows the cursor and drops the
+//    scroll region) gives way to home and erase to the end, or where the description has no such
+//    erase is followed by its civis; an erase that resets is not used.
 //  - Where the cursor stands after writing a terminal's last column is not relied on. On a terminal
 //    that wraps at once after its last column, the bottom-right cell is put in by inserting
 //    before it; a cursor that cannot be hidden is parked on a cell that shows nothing.
@@ -90,8 +91,6 @@ class FrameWriter {
   }
 
  private:
-  // The screen cleared and the cursor home: the description's clear, or home and erase to the end.
-  std::string clearAll() const;
   // Where the cursor stands and what the pen is, as far as the bytes so far tell.
   struct Position : SentPen {
     int row = 0;
