@@ -149,14 +149,22 @@ WINDOWS_BUILD ?= build-windows
 WINDOWS_PACKAGES = cmake ninja-build g++-mingw-w64-x86-64
 WINDOWS_TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest wine64 tmux
 WINDOWS_CMAKE_FLAGS = $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake)
+# The project's root builds it under the mingw-w64 toolchain file. A build folder left by the
+# edition's former configuration from windows/ alone is started afresh, all but its wine prefix,
+# which is kept so the tests do not make it again.
+WINDOWS_FRESH = if [ -f $(WINDOWS_BUILD)/CMakeCache.txt ] && \
+  ! grep -qx 'CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)' $(WINDOWS_BUILD)/CMakeCache.txt; then \
+  find $(WINDOWS_BUILD) -mindepth 1 -maxdepth 1 ! -name wine-prefix -exec rm -rf {} +; fi
 windows:
 	@sh tools/ensure-packages $(WINDOWS_PACKAGES)
-	cmake -S windows -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) >/dev/null
+	@$(WINDOWS_FRESH)
+	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) >/dev/null
 	cmake --build $(WINDOWS_BUILD) --target orvelind
 
 windows-test:
 	@sh tools/ensure-packages $(WINDOWS_TEST_PACKAGES)
-	cmake -S windows -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
+	@$(WINDOWS_FRESH)
+	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
 	cmake --build $(WINDOWS_BUILD)
 	sh tests/windows/run $(WINDOWS_BUILD)
 

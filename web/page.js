@@ -31,8 +31,59 @@ var orvelindModule = (function () {
   return WebAssembly.compileStreaming(
       new Response(inflated, { headers: { 'Content-Type': 'application/wasm' } }));
 })();
+// The time 21:05:07 as the browser's language writes it (the program's clock takes its form from
+// it). The browser's first date format is dear (it reads its language's calendar data), so it is
+// written in a worker of the page's own, beside the module's compiling, and the program starts
+// when both are ready; where no worker can start, the page writes it itself.
+function orvelindSampleTime(language) {
+  try {
+    return new Intl.DateTimeFormat(language || undefined, {
+      hour: 'numeric', minute: '2-digit', second: '2-digit', numberingSystem: 'latn',
+      timeZone: 'UTC'
+    }).format(new Date(Date.UTC(2000, 0, 1, 21, 5, 7)));
+  } catch (e) {
+    return '';
+  }
+}
+var orvelindSampleText = '';
+var orvelindSample = new Promise(function (done) {
+  'use strict';
+  var language = navigator.language || '';
+  var resolve = function (text) {
+    orvelindSampleText = text;
+    done();
+  };
+  var here = function () { resolve(orvelindSampleTime(language)); };
+  var worker;
+  var address;
+  try {
+    var source = orvelindSampleTime.toString() +
+                 '\nonmessage = function (event) { postMessage(orvelindSampleTime(event.data)); };';
+    address = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    worker = new Worker(address);
+  } catch (e) {
+    if (address) URL.revokeObjectURL(address);
+    here();
+    return;
+  }
+  var finish = function () {
+    worker.terminate();
+    URL.revokeObjectURL(address);
+  };
+  worker.onmessage = function (event) {
+    finish();
+    resolve(typeof event.data === 'string' ? event.data : '');
+  };
+  worker.onerror = function (event) {
+    event.preventDefault();
+    finish();
+    here();
+  };
+  worker.postMessage(language);
+});
 Module['instantiateWasm'] = function (imports, receive) {
-  orvelindModule.then(function (module) {
+  Promise.all([orvelindModule, orvelindSample]).then(function (ready) {
+    var module = ready[0];
     return WebAssembly.instantiate(module, imports).then(function (instance) {
       receive(instance, module);
     });
@@ -393,13 +444,7 @@ var orvelindPage = (function () {
       return navigator.language || '';
     },
     sampleTime: function () {
-      try {
-        return new Intl.DateTimeFormat(navigator.language || undefined, {
-          hour: 'numeric', minute: '2-digit', second: '2-digit', numberingSystem: 'latn'
-        }).format(new Date(2000, 0, 1, 21, 5, 7));
-      } catch (e) {
-        return '';
-      }
+      return orvelindSampleText;
     },
   };
 })();

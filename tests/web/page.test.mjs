@@ -50,7 +50,7 @@ after(async () => {
     `    to the frame that shows it, median     ${figure(goals.keyFrameMedianMilliseconds, 'ms', 2)}` +
         `  slowest ${figure(goals.keyFrameMaxMilliseconds, 'ms', 2)}`,
     `  idle main thread (TaskDuration)        ${figure(goals.idleBusyPerSecond, 'ms per s', 3)}` +
-        '  (goal < 1 ms per s)',
+        '  (its goal is the ratio to the page below, in perf.test.mjs)',
     `    of it script (the program and page)    ${figure(goals.idleScriptPerSecond, 'ms per s', 3)}`,
     `    a page changing one character a second ${figure(goals.floorBusyPerSecond, 'ms per s', 3)}`,
     `  idle timer wakes                       ${figure(goals.idleWakesPerSecond, 'per s', 2)}` +
@@ -384,17 +384,23 @@ test('a fatal error: its report on the grid, status 255 under it, and a key star
   await page.close();
 });
 
-test('the regional time form comes from the browser\'s language', async () => {
+// The page reads the form in a worker of its own; where no worker can start, it reads it itself.
+test('the regional time form comes from the browser\'s language, with a worker or without', async () => {
   const cases = [
     ['en-US', /\b\d{1,2}:\d{2}:\d{2} [AP]M\b/],
     ['de-DE', /\b\d{1,2}:\d{2}:\d{2}\b(?! [AP]M)/],
     ['fi-FI', /\b\d{1,2}\.\d{2}\.\d{2}\b/],
   ];
+  const noWorker = (page) => page.evaluateOnNewDocument(() => { window.Worker = undefined; });
   for (const [language, clock] of cases) {
-    const { page } = await openPage(session.browser, { language });
-    await waitForScreen(page, (pattern) => new RegExp(pattern).test(window.orvelindScreen.row(4)),
-                        3000, clock.source)
-        .catch(() => assert.fail(`${language}: no clock like ${clock}`));
-    await page.close();
+    for (const serve of [undefined, noWorker]) {
+      const { page, errors } = await openPage(session.browser, { language, serve });
+      const how = serve ? 'without a worker' : 'with a worker';
+      await waitForScreen(page, (pattern) => new RegExp(pattern).test(window.orvelindScreen.row(4)),
+                          3000, clock.source)
+          .catch(() => assert.fail(`${language}, ${how}: no clock like ${clock}`));
+      assert.deepEqual(errors, [], `${language}, ${how}`);
+      await page.close();
+    }
   }
 });
