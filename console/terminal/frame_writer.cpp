@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "console/terminal/screen_clear.h"
 #include "console/terminal/size_notice.h"
 #include "runtime/idle_path.h"
 
@@ -37,58 +38,12 @@ Cell blankOn(std::uint8_t background) {
   return Cell{' ', 7, background, false};
 }
 
-// Whether a string holds a full reset of the terminal: ESC c standing alone (at the end, or
-// before another escape), as the reset is; the terminals whose own commands begin with ESC c
-// follow it with more.
-bool resetsTerminal(const std::string& sequence) {
-  for (std::size_t at = sequence.find("\x1b"
-                                      "c");
-       at != std::string::npos; at = sequence.find("\x1b"
-                                                   "c",
-                                                   at + 1)) {
-    if (at + 2 == sequence.size() || sequence[at + 2] == '\x1b') return true;
-  }
-  return false;
-}
-
 }  // namespace
-
-// A row shows nothing where every cell is a blank on black, as every screen's edge rows are.
-int FrameWriter::rowsNeeded(const Grid& grid) const {
-  const auto empty = [&](int row) {
-    for (const Cell& cell : grid[static_cast<std::size_t>(row)]) {
-      if (!blank(cell) || (cell.background & 7) != 0) return false;
-    }
-    return true;
-  };
-  // Left off in this order as the terminal grows shorter: row 25, row 1, row 2.
-  if (!empty(screenRows - 1)) return screenRows;
-  if (!empty(0)) return screenRows - 1;
-  if (!empty(1)) return screenRows - 2;
-  return minimumRows;
-}
-
-bool FrameWriter::fits(const Grid& grid) const {
-  return sizeFits() && (rows_ >= screenRows || rows_ >= rowsNeeded(grid));
-}
 
 FrameWriter::FrameWriter(TerminalCapabilities capabilities)
     : caps_(std::move(capabilities)), pen_(caps_), moves_(caps_, screenRows, screenColumns) {
   keepErasesInPen(caps_);
-  // A reset shows the cursor again and gives up the scroll region (some descriptions clear the
-  // screen so): an erase that resets is not used, and the screen is cleared by moving home and
-  // erasing to the end where the description can; otherwise the cursor is hidden again after it.
-  for (std::string* erase : {&caps_.clearToEndOfLine, &caps_.eraseCharacters, &caps_.clearToEnd}) {
-    if (resetsTerminal(*erase)) erase->clear();
-  }
-  if (resetsTerminal(caps_.clearScreen)) {
-    if (!caps_.clearToEnd.empty()) {
-      caps_.clearScreen.clear();
-    } else {
-      clearResets_ = true;
-      caps_.clearScreen += caps_.hideCursor;
-    }
-  }
+  clearResets_ = keepClearsFromResetting(caps_);
   std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) {
     glyphs[byte] = std::string(1, byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?');
@@ -102,16 +57,10 @@ void FrameWriter::setGlyphs(const std::array<std::string, 256>& glyphs) {
 }
 
 void FrameWriter::setSize(int rowCount, int columnCount) {
-  if (rowCount != rows_) region_.known = false;
-  rows_ = rowCount;
-  columns_ = columnCount;
+  if (rowCount != place_.rows()) region_.known = false;
+  place_.setSize(rowCount, columnCount);
   at_.known = false;
   moves_.setSize(rowCount, columnCount);
-  leftOff_.reset();
-  for (int row = 0; row < screenRows; ++row) {
-    const int terminalRow = originRow() + row;
-    if (terminalRow < 0 || terminalRow >= rows_) leftOff_.set(static_cast<std::size_t>(row));
-  }
 }
 
 ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
@@ -121,7 +70,7 @@ ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
   d.at.row = row;
   d.at.column = column + 1;
   // After the last column terminals disagree on where the cursor is.
-  d.at.known = d.at.column < columns_;
+  d.at.known = d.at.column < place_.columns();
 }
 
 ORVELIND_IDLE_PATH void FrameWriter::moveTo(Draft& d, int row, int column) const {
@@ -171,14 +120,9 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::rewroteInstead(Draft& d, int row, int c
 void FrameWriter::resetRegion(Draft& d) const {
   if (caps_.scrollRegion.empty()) return;
   d.out += regionReset();
-  d.region = {0, rows_ - 1, true};
+  d.region = {0, place_.rows() - 1, true};
   // Setting the region homes the cursor on some terminals and not on others.
   d.at.known = false;
-}
-
-std::string FrameWriter::clearAll() const {
-  return caps_.clearScreen.empty() ? withParameters(caps_.cursorAddress, 0, 0) + caps_.clearToEnd
-                                   : caps_.clearScreen;
 }
 
 // The last cell of a row where writing it would scroll (a terminal that wraps at once after its
@@ -187,7 +131,7 @@ std::string FrameWriter::clearAll() const {
 void FrameWriter::insertLastColumn(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
   (*d.shown)[gridRow][gridColumn] = cell;
   const int row = originRow() + gridRow;
-  const int column = columns_ - 1;
+  const int column = place_.columns() - 1;
   const Cell before = (*d.shown)[gridRow][gridColumn - 1];
   moveTo(d, row, column - 1);
   writeCell(d, row, column - 1, cell);
@@ -208,7 +152,7 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::lastColumnDone(Draft& d, int gridRow, i
                                                         const Cell& cell) const {
   const int row = originRow() + gridRow;
   const bool regionBottom = !fullRegion(d.region) && (!d.region.known || row == d.region.bottom);
-  if (row != rows_ - 1 && !regionBottom) return false;
+  if (row != place_.rows() - 1 && !regionBottom) return false;
   if (canInsert()) {
     // Some terminals insert only inside the scroll region.
     const bool outside = !d.region.known || row < d.region.top || row > d.region.bottom;
@@ -218,7 +162,7 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::lastColumnDone(Draft& d, int gridRow, i
   }
   // Left alone where nothing can put it there: the terminal keeps showing what it showed, which a
   // later scroll moves up with the rest.
-  if (row == rows_ - 1) return true;
+  if (row == place_.rows() - 1) return true;
   resetRegion(d);
   return false;
 }
@@ -227,7 +171,7 @@ ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridCol
                                               const Cell& cell) const {
   const int row = originRow() + gridRow;
   const int column = originColumn() + gridColumn;
-  if (wrapsAtOnce() && column == columns_ - 1 && gridColumn > 0 &&
+  if (wrapsAtOnce() && column == place_.columns() - 1 && gridColumn > 0 &&
       lastColumnDone(d, gridRow, gridColumn, cell)) {
     return;
   }
@@ -266,7 +210,7 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const 
                                                    int& c) const {
   const auto& want = next[gridRow];
   auto& shown = (*d.shown)[gridRow];
-  const bool lineEndIsGridEnd = originColumn() + screenColumns == columns_;
+  const bool lineEndIsGridEnd = originColumn() + screenColumns == place_.columns();
   // The run of blanks that look alike from here, and the last of them that must change.
   int end = c + 1;
   int last = c;
@@ -278,7 +222,7 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const 
   std::size_t spaces = static_cast<std::size_t>(count);
   const int row = originRow() + gridRow;
   // Spaces into the bottom-right cell of a terminal that wraps at once take an insertion.
-  if (wrapsAtOnce() && last == screenColumns - 1 && row == rows_ - 1) spaces += 8;
+  if (wrapsAtOnce() && last == screenColumns - 1 && row == place_.rows() - 1) spaces += 8;
   std::optional<std::size_t> toLineEnd;
   if (end == screenColumns && lineEndIsGridEnd && !caps_.clearToEndOfLine.empty()) {
     toLineEnd = caps_.clearToEndOfLine.size();
@@ -306,14 +250,12 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::erasedRun(Draft& d, int gridRow, const 
 // On a terminal that leaves rows off, the band is the part of it the terminal shows: its rows
 // scroll there, and what would come up from a row left off (a blank) is drawn afterwards.
 bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& next) const {
-  const int top = std::max(originRow() + scroll.top - 1, 0);
-  const int bottom = std::min(originRow() + scroll.bottom - 1, rows_ - 1);
-  if (top > bottom) return true;
-  // The band in grid rows, from its first row shown up to its last.
-  const int firstRow = top - originRow();
-  const int endRow = bottom - originRow() + 1;
-  const int count = std::min(scroll.count, endRow - firstRow);
-  const bool wholeScreen = top == 0 && bottom == rows_ - 1;
+  const auto band = place_.shownScroll(scroll);
+  if (!band) return true;
+  const int top = band->top;
+  const int bottom = band->bottom;
+  const int count = band->count;
+  const bool wholeScreen = top == 0 && bottom == place_.rows() - 1;
   const bool byRegion = !caps_.scrollRegion.empty() && !caps_.scrollForward.empty();
   const bool byLines = (!caps_.deleteLine.empty() || !caps_.deleteLines.empty()) &&
                        (!caps_.insertLine.empty() || !caps_.insertLines.empty());
@@ -328,8 +270,8 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
     // Every blank looks alike; only reverse video must not be on.
     fill = blankOn(0);
     setEraseBackground(d, fill);
-  } else if (caps_.erasesInBackground && columns_ == screenColumns) {
-    fill = blankOn(next[endRow - 1][screenColumns - 1].background);
+  } else if (caps_.erasesInBackground && place_.columns() == screenColumns) {
+    fill = blankOn(next[band->endRow - 1][screenColumns - 1].background);
     setEraseBackground(d, fill);
   } else if (caps_.erasesInBackground) {
     d.out += caps_.attributesOff + caps_.coloursOff;
@@ -354,20 +296,13 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
     moveTo(d, top, 0);
     d.out += countedSteps(caps_.deleteLine, caps_.deleteLines, count);
     d.at.known = false;
-    if (bottom < rows_ - 1) {
+    if (bottom < place_.rows() - 1) {
       moveTo(d, bottom - count + 1, 0);
       d.out += countedSteps(caps_.insertLine, caps_.insertLines, count);
       d.at.known = false;
     }
   }
-  for (int row = firstRow; row < endRow; ++row) {
-    const int from = row + count;
-    if (from < endRow) {
-      (*d.shown)[row] = (*d.shown)[from];
-    } else {
-      (*d.shown)[row].fill(fill);
-    }
-  }
+  GridPlacement::followScroll(*d.shown, *band, fill);
   return true;
 }
 
@@ -400,7 +335,7 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
   // In the background, home and ed: a terminal's clear may reset the pen as well (\Ec).
   if (!inBackground && !caps_.clearScreen.empty()) {
     d.out += caps_.clearScreen;
-    if (clearResets_) d.region = {0, rows_ - 1, true};
+    if (clearResets_) d.region = {0, place_.rows() - 1, true};
   } else {
     d.out +=
         (caps_.cursorHome.empty() ? withParameters(caps_.cursorAddress, 0, 0) : caps_.cursorHome) +
@@ -427,20 +362,19 @@ ORVELIND_IDLE_PATH void FrameWriter::adopt(const Draft& d, Grid& shown) {
 }
 
 std::string FrameWriter::redraw(Grid& shown) {
-  noticeShown_ = !fits(shown);
+  const std::optional<int> asked = place_.noticeRows(shown, pen_.blankBytes());
+  noticeShown_ = asked.has_value();
   if (noticeShown_) {
-    // Below the fewest rows or columns the whole grid is asked for; a short terminal whose left
-    // off rows hold something, the rows that would show them.
-    noticeRows_ = sizeFits() ? rowsNeeded(shown) : screenRows;
+    noticeRows_ = *asked;
     std::string out = caps_.attributesOff;
     if (caps_.depth != ColorDepth::none) out += caps_.coloursOff;
-    out += clearAll();
-    if (clearResets_) region_ = {0, rows_ - 1, true};
-    const std::string notice = sizeNotice(columns_, rows_, noticeRows_);
+    out += clearedHome(caps_);
+    if (clearResets_) region_ = {0, place_.rows() - 1, true};
+    const std::string notice = sizeNotice(place_.columns(), place_.rows(), noticeRows_);
     out += notice;
     at_ = {};
     at_.column = static_cast<int>(notice.size());
-    at_.known = at_.column < columns_;
+    at_.known = at_.column < place_.columns();
     return out;
   }
   Draft d{{}, {}, region_, &shown};
@@ -512,11 +446,11 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
   // A short terminal: a row it leaves off that comes to hold something brings the notice, and the
   // notice gives way to the grid (or asks for other rows) once the rows have changed again.
   // (A scroll marks the rows it moves.)
-  if (rows_ < screenRows && (noticeShown_ || (changedRows & leftOff_).any())) {
-    const int needed = rowsNeeded(next);
-    if (noticeShown_ || rows_ < needed) {
+  if (place_.rows() < screenRows && (noticeShown_ || (changedRows & place_.leftOff()).any())) {
+    const int needed = GridPlacement::rowsNeeded(next, pen_.blankBytes());
+    if (noticeShown_ || place_.rows() < needed) {
       follow();
-      const bool sameNotice = noticeShown_ && rows_ < needed && needed == noticeRows_;
+      const bool sameNotice = noticeShown_ && place_.rows() < needed && needed == noticeRows_;
       return sameNotice ? std::string() : redraw(shown);
     }
   }
@@ -551,9 +485,9 @@ std::string FrameWriter::leave() {
   if (!fullRegion(region_)) out += regionReset();
   // The terminal's own colours back over the grid's area: without an alternate screen the grid
   // would stay painted; with one, the clear is never seen.
-  out += clearAll();
+  out += clearedHome(caps_);
   at_ = {};
-  region_ = {0, rows_ - 1, true};
+  region_ = {0, place_.rows() - 1, true};
   return out;
 }
 

@@ -25,15 +25,16 @@
 //    program holds it.
 //  - Glyphs are the bytes the caller gives for each code page 437 byte (already in the locale's
 //    character set), so no content byte ever reaches the terminal raw.
-//  - A terminal of fewer rows than the grid's (down to minimumRows) shows it without the rows
-//    every screen leaves blank, in a fixed order by its height alone: row 25 first, then row 1,
-//    then row 2; a scroll of the grid is then a scroll of the rows shown. Where a row so left off
-//    holds something (a glyph, or a background other than black), the notice asks for the rows
-//    that would show it, and the grid comes back once that row is blank again.
-//  - Nothing the writer sends resets the terminal behind its back: a clear that is a full reset
-//    (ESC c, which shows the cursor and drops the scroll region) gives way to home and erase to the
-//    end, or where the description has no such erase is followed by its civis; an erase that
-//    resets is not used.
+//  - The grid sits where its placement puts it (console/terminal/grid_placement.h): centred, or on
+//    a terminal of fewer rows than the grid's (down to minimumRows) without the rows every screen
+//    leaves blank, row 25 first, then row 1, then row 2; a scroll of the grid is then a scroll of
+//    the rows shown. Where a row so left off holds something (a glyph, or a background other than
+//    black), the notice asks for the rows that would show it, and the grid comes back once that
+//    row is blank again.
+//  - Nothing the writer sends resets the terminal behind its back (console/terminal/
+//    screen_clear.h): a clear that is a full reset (ESC c, which shows the cursor and drops the
+//    scroll region) gives way to home and erase to the end, or where the description has no such
+//    erase is followed by its civis; an erase that resets is not used.
 //  - Where the cursor stands after writing a terminal's last column is not relied on. On a terminal
 //    that wraps at once after its last column, the bottom-right cell is put in by inserting
 //    before it; a cursor that cannot be hidden is parked on a cell that shows nothing.
@@ -48,6 +49,7 @@
 
 #include "console/screen.h"
 #include "console/terminal/cursor_moves.h"
+#include "console/terminal/grid_placement.h"
 #include "console/terminal/pen.h"
 #include "console/terminal/terminfo.h"
 
@@ -60,13 +62,13 @@ class FrameWriter {
   // The bytes each code page 437 byte is shown with.
   void setGlyphs(const std::array<std::string, 256>& glyphs);
   // The fewest rows the grid is shown on, without its edge rows 25, 1 and 2.
-  static constexpr int minimumRows = screenRows - 3;
+  static constexpr int minimumRows = GridPlacement::minimumRows;
 
   // The terminal's size; the grid sits centred in it, or a notice asks for more room.
   void setSize(int rowCount, int columnCount);
   // Whether the grid can be shown: the terminal has minimumRows and 80 columns at least, and every
   // row it leaves off is blank.
-  bool fits(const Grid& grid) const;
+  bool fits(const Grid& grid) const { return place_.fits(grid, pen_.blankBytes()); }
 
   // Clears the terminal and draws `shown` (or the notice) from nothing known; `shown` then holds
   // what the terminal shows, which looks the same.
@@ -84,11 +86,11 @@ class FrameWriter {
   std::string leave();
   // What undoes the writer's one lasting setting, the scroll region, at this size (for the crash
   // reset).
-  std::string regionReset() const { return withParameters(caps_.scrollRegion, 0, rows_ - 1); }
+  std::string regionReset() const {
+    return withParameters(caps_.scrollRegion, 0, place_.rows() - 1);
+  }
 
  private:
-  // The screen cleared and the cursor home: the description's clear, or home and erase to the end.
-  std::string clearAll() const;
   // Where the cursor stands and what the pen is, as far as the bytes so far tell.
   struct Position : SentPen {
     int row = 0;
@@ -138,34 +140,27 @@ class FrameWriter {
   // Where the grid covers the whole terminal.
   bool clearsInBackground() const {
     return caps_.erasesInBackground && caps_.depth != ColorDepth::none &&
-           !caps_.clearToEnd.empty() && rows_ <= screenRows && columns_ == screenColumns;
+           !caps_.clearToEnd.empty() && place_.rows() <= screenRows &&
+           place_.columns() == screenColumns;
   }
   void park(Draft& d) const;
-  bool fullRegion(const Region& region) const { return console::fullRegion(region, rows_); }
+  bool fullRegion(const Region& region) const { return console::fullRegion(region, place_.rows()); }
   bool wrapsAtOnce() const { return caps_.autoMargins && !caps_.lastColumnHolds; }
-  bool sizeFits() const { return rows_ >= minimumRows && columns_ >= screenColumns; }
-  // The terminal row of grid row 0: centred in a taller terminal; 0 at 24 rows (row 25 left off),
-  // then -1 and -2 as rows 1 and 2 are left off too.
-  int originRow() const {
-    return rows_ >= screenRows ? (rows_ - screenRows) / 2 : std::min(0, rows_ - (screenRows - 1));
-  }
-  bool shows(int gridRow) const { return !leftOff_[static_cast<std::size_t>(gridRow)]; }
-  // The fewest rows that show everything the grid holds (a height of minimumRows to 25).
-  int rowsNeeded(const Grid& grid) const;
-  int originColumn() const { return (columns_ - screenColumns) / 2; }
+  bool sizeFits() const { return place_.sizeFits(); }
+  int originRow() const { return place_.originRow(); }
+  int originColumn() const { return place_.originColumn(); }
+  bool shows(int gridRow) const { return place_.shows(gridRow); }
   void adopt(const Draft& d, Grid& shown);
 
   TerminalCapabilities caps_;
   PenWriter pen_;
   CursorMoves moves_;
-  int rows_ = screenRows;
-  int columns_ = screenColumns;
+  // The terminal's size, and where the grid sits in it.
+  GridPlacement place_;
   Position at_;
   Region region_{0, screenRows - 1, true};
   // The description's clear is a full reset (then followed by its civis).
   bool clearResets_ = false;
-  // The grid rows this terminal leaves off, worked out with its size.
-  std::bitset<screenRows> leftOff_;
   // The terminal shows the notice, asking for that many rows, instead of the grid.
   bool noticeShown_ = false;
   int noticeRows_ = screenRows;

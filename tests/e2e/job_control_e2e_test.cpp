@@ -140,6 +140,17 @@ class JobControlE2e : public testing::Test {
     return false;
   }
 
+  // The shell's report of a stop, with its prompt on the row after it. After a SIGSTOP the report
+  // lands wherever the program's hidden cursor stood, above the program's own rows, so the prompt
+  // need not be the last line written.
+  bool promptAfterReport(const std::string& report) const {
+    for (int row = shell_.rows() - 1; row >= 1; --row) {
+      if (shell_.rowText(row).find(report) != std::string::npos)
+        return shell_.rowText(row + 1).rfind("$ ", 0) == 0;
+    }
+    return false;
+  }
+
   int rowsStartingWith(const std::string& text) const {
     int count = 0;
     for (int row = 1; row <= shell_.rows(); ++row) {
@@ -263,9 +274,8 @@ TEST_P(StoppedCopyE2e, KillEndsItAndTheShellReportsItTerminated) {
   // The shell reports a stop in the foreground at once, on whichever screen shows (after SIGSTOP,
   // the program's).
   ASSERT_TRUE(waitFor([&] {
-    return stopped(pid) && (how == Stopped::InTheBackground
-                                ? promptShown()
-                                : rowContaining(shell_, "Stopped") && lastLineIsPrompt());
+    return stopped(pid) &&
+           (how == Stopped::InTheBackground ? promptShown() : promptAfterReport("Stopped"));
   })) << shell_.screenDump();
 
   type("kill %1");
