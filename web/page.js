@@ -338,7 +338,7 @@ var orvelindPage = (function () {
   });
   window.addEventListener('mousedown', function (event) {
     if (keys.contains(event.target) || event.target === keysToggle) return;
-    screen.focus();
+    screen.focus({ focusVisible: false });
     if (startAgain) startAgain();
   });
 
@@ -374,7 +374,8 @@ var orvelindPage = (function () {
     keysToggle.setAttribute('aria-expanded', String(shown));
   }
   showKeys(window.matchMedia('(pointer: coarse)').matches);
-  screen.focus();
+  // The keys go to the grid from the start; its ring shows only once the keyboard moves the focus.
+  screen.focus({ focusVisible: false });
   keysToggle.addEventListener('mousedown', function (event) { event.preventDefault(); });
   keysToggle.addEventListener('click', function () { showKeys(keys.hidden); });
   // Back in view, or woken from the browser's freeze of a hidden tab: the timers may have been

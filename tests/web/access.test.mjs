@@ -265,7 +265,7 @@ test('the keyboard: Tab leaves a framed page and Shift+Tab comes back', async ()
     assert.deepEqual(await where(), { top: 'IFRAME', frame: 'screen' });
     // Come back by keyboard, the grid shows its focus ring.
     const ring = await frame.$eval('#screen', (screen) => {
-      const style = getComputedStyle(screen);
+      const style = getComputedStyle(screen, '::after');
       return { style: style.outlineStyle, wide: parseFloat(style.outlineWidth) >= 1 };
     });
     assert.deepEqual(ring, { style: 'solid', wide: true });
