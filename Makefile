@@ -140,7 +140,7 @@ web-test: web
 	cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
 	cd tests/web && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test --test-concurrency=1 \
-	  --test-reporter=tap
+	  --test-reporter=./reporter.mjs
 
 # The Windows console edition (an extension): one static build-windows/orvelind.exe, cross-compiled
 # by mingw-w64 (its windres makes the icon and version resource). Its tests run under wine, in a
