@@ -103,35 +103,38 @@ var orvelindPage = (function () {
 
   var screen = document.getElementById('screen');
   var status = document.getElementById('status');
-  var cells = [];
-  // What each row shows, kept beside the cells: its characters and which of them blink.
+  // What each row shows: its characters, and each cell's look (its colours and blink, as the
+  // program's word holds them).
   var rowText = [];
+  var rowLook = [];
   var rowBlink = [];
-  // Each row once more as one line of text, for assistive technology; the cells themselves are
+  // A row is drawn as runs: each run is the cells next to each other that look the same, one
+  // element with their text (none where they are all blank), as wide as its cells, each glyph in
+  // the middle of its cell by the row's spacing. A glyph beyond ASCII is a run of its own: a
+  // fallback font may draw it wider, and its run is one cell that clips it. A home screen is
+  // about a hundred runs, not two thousand cells, for the browser to style, lay out and paint.
+  var rowElements = [];
+  var rowRuns = [];
+  // Each row once more as one line of text, for assistive technology; the runs themselves are
   // only the picture. A line lies over its row (transparent), so exploring the grid by touch
   // reads the row under the finger.
   var lines = [];
   // The grid is built here and put on the page with the program's first frame, so the browser
-  // lays out and paints it once, already showing that frame. One row is built cell by cell; the
-  // others are its copies. A blank cell holds no text: it looks the same, and most of the grid
-  // is blank, so the browser has far fewer glyphs to lay out and paint.
+  // lays out and paints it once, already showing that frame.
+  var blankLook = 7;  // grey on black, no blink
   var unshownGrid = (function buildGrid() {
     var grid = document.createDocumentFragment();
     var text = document.createElement('div');
     text.className = 'lines';
-    var blankRow = document.createElement('div');
-    blankRow.className = 'row';
-    blankRow.setAttribute('aria-hidden', 'true');
-    for (var c = 0; c < columns; ++c) {
-      var cell = document.createElement('span');
-      cell.className = 'f7 b0';
-      blankRow.appendChild(cell);
-    }
     for (var r = 0; r < rows; ++r) {
-      var row = r === rows - 1 ? blankRow : blankRow.cloneNode(true);
+      var row = document.createElement('div');
+      row.className = 'row';
+      row.setAttribute('aria-hidden', 'true');
       grid.appendChild(row);
-      for (var i = 0; i < columns; ++i) cells.push(row.children[i]);
+      rowElements.push(row);
+      rowRuns.push([]);
       rowText.push(new Array(columns).fill(' '));
+      rowLook.push(new Array(columns).fill(blankLook));
       rowBlink.push(new Array(columns).fill(false));
       var line = document.createElement('div');
       line.className = 'line';
@@ -154,6 +157,47 @@ var orvelindPage = (function () {
     } else if (text !== '' || only) {
       node.textContent = text;
     }
+  }
+
+  // A row's runs laid anew from its cells. The elements it has are kept, in order, and only what
+  // differs is changed, so the clock's new second changes one text and nothing else.
+  var blinkBit = 0x100;
+  var isAscii = function (glyph) {
+    var code = glyph.codePointAt(0);
+    return code >= 0x20 && code <= 0x7e;
+  };
+  function layRow(r, hidden) {
+    var text = rowText[r];
+    var look = rowLook[r];
+    var old = rowRuns[r];
+    var runs = [];
+    var i = 0;
+    for (var c = 0; c < columns; ++i) {
+      var start = c;
+      var ascii = isAscii(text[c]);
+      ++c;
+      while (ascii && c < columns && look[c] === look[start] && isAscii(text[c])) ++c;
+      var run = { length: c - start, look: look[start],
+                  element: i < old.length ? old[i].element : null };
+      if (!run.element) run.element = rowElements[r].appendChild(document.createElement('span'));
+      var element = run.element;
+      var className = 'f' + (run.look & 15) + ' b' + ((run.look >> 4) & 15) +
+                      (ascii ? '' : ' beyond-ascii') +
+                      (run.look & blinkBit ? (hidden ? ' blink blink-off' : ' blink') : '');
+      if (element.className !== className) element.className = className;
+      if (i >= old.length || old[i].length !== run.length) {
+        element.style.width = run.length * 100 / columns + '%';
+      }
+      // The blanks at a run's end are its width alone.
+      setText(element, text.slice(start, c).join('').replace(/ +$/, ''));
+      if (run.look & blinkBit) blinking.add(element); else blinking.delete(element);
+      runs.push(run);
+    }
+    for (; i < old.length; ++i) {
+      blinking.delete(old[i].element);
+      old[i].element.remove();
+    }
+    rowRuns[r] = runs;
   }
 
   // A row's line: its text without the blanks around it (the leading ones become the line's
@@ -388,32 +432,29 @@ var orvelindPage = (function () {
   return {
     // Changed cells, two words each, as console/web/page_terminal.cpp (pageDraw) lays them out.
     draw: function (words, first, count) {
+      // The first frame lays every row, the blank ones too: each is one blank run.
+      var layAll = unshownGrid !== null;
       if (unshownGrid) {
         screen.appendChild(unshownGrid);
         unshownGrid = null;
       }
       var changed = new Array(rows + 1).fill(false);
-      var hidden = blinkHidden();
       var blinkBefore = blinking.size;
       for (var i = 0; i < count; ++i) {
         var where = words[first + 2 * i];
         var place = where & 0xfff;
-        var cell = cells[place];
-        var blink = (where >> 20) & 1;
-        var codePoint = words[first + 2 * i + 1];
-        var glyph = String.fromCodePoint(codePoint);
-        cell.className = 'f' + ((where >> 12) & 15) + ' b' + ((where >> 16) & 15) +
-                         (codePoint > 0x7e ? ' beyond-ascii' : '') +
-                         (blink ? (hidden ? ' blink blink-off' : ' blink') : '');
-        if (blink) blinking.add(cell); else blinking.delete(cell);
-        setText(cell, glyph === ' ' ? '' : glyph);
         var r = (place / columns) | 0;
+        var glyph = String.fromCodePoint(words[first + 2 * i + 1]);
         rowText[r][place % columns] = glyph;
-        rowBlink[r][place % columns] = blink === 1;
+        rowLook[r][place % columns] = (where >> 12) & 0x1ff;
+        rowBlink[r][place % columns] = ((where >> 20) & 1) === 1;
         changed[r + 1] = true;
       }
+      var hidden = blinkHidden();
       for (var row = 0; row < rows; ++row) {
-        if (changed[row + 1]) writeLine(row);
+        if (!changed[row + 1] && !layAll) continue;
+        layRow(row, hidden);
+        writeLine(row);
       }
       narrate(changed);
       if (blinking.size > 0 && blinkBefore === 0) blinkNow();

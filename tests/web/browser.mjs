@@ -81,17 +81,26 @@ export async function launchBrowser() {
 }
 
 // Probes put into the page before its own script runs: every timer that fires, and the time from
-// each key-down to the first change of the grid after it and to the frame that shows it; and orvelindScreen, which reads the
-// grid by the program's rows and columns (counted from 1).
+// each key-down to the first change of the grid after it and to the frame that shows it; and
+// orvelindScreen, which reads the grid by the program's rows and columns (counted from 1).
 function installProbes() {
   // Before the program's first frame the grid is not on the page yet: no rows, every row blank.
-  // A blank cell holds no text.
+  // A row is runs of cells that look the same, each as wide as its cells, its text without the
+  // blanks at its end.
+  const rowElement = (r) => document.querySelectorAll('#screen > .row')[r - 1];
+  // A row's cells, each its glyph and the run that draws it.
+  const cellsOf = (row) => [...(row?.children ?? [])].flatMap((run) => {
+    const length = Math.round((parseFloat(run.style.width) * 80) / 100);
+    const glyphs = [...run.textContent];
+    return Array.from({ length }, (_, i) => ({ glyph: glyphs[i] ?? ' ', run }));
+  });
+  const textOf = (row) => cellsOf(row).map((cell) => cell.glyph).join('');
   window.orvelindScreen = {
-    rows: () => [...document.querySelectorAll('#screen > .row')].map(
-        (row) => [...row.children].map((cell) => cell.textContent || ' ').join('')),
-    row: (r) => [...document.querySelectorAll('#screen > .row')[r - 1]?.children ?? []].map(
-        (cell) => cell.textContent || ' ').join(''),
-    cell: (r, c) => document.querySelectorAll('#screen > .row')[r - 1]?.children[c - 1],
+    rows: () => [...document.querySelectorAll('#screen > .row')].map(textOf),
+    row: (r) => textOf(rowElement(r)),
+    cells: (r) => cellsOf(rowElement(r)),
+    // The element that draws the cell: its run.
+    cell: (r, c) => cellsOf(rowElement(r))[c - 1]?.run,
   };
   const probe = { timerWakes: 0, keyDownAt: null, latencies: [], prevented: [], violations: [] };
   window.orvelindProbe = probe;
@@ -100,6 +109,7 @@ function installProbes() {
     probe.violations.push(`${event.effectiveDirective} ${event.blockedURI}`);
   });
   const realSetTimeout = window.setTimeout.bind(window);
+  probe.setTimeout = realSetTimeout;
   window.setTimeout = (callback, ...rest) => realSetTimeout((...args) => {
     probe.timerWakes += 1;
     return callback(...args);
@@ -179,11 +189,34 @@ export const rowsOf = (page) => page.evaluate(() => window.orvelindScreen.rows()
 // What the page's policy refused so far, as the page saw it.
 export const violationsOf = (page) => page.evaluate(() => window.orvelindProbe.violations);
 
-// Waits until `condition` (run in the page, where orvelindScreen reads the grid) gives a true
-// value, re-checked at every change of the page, and returns that value.
+// Waits until `condition` (run in the page or frame, where orvelindScreen reads the grid; a
+// function of `args`, or an expression) gives a true value, re-checked at every change of the
+// page, a text's change in place too (the clock's digits change only their text, which the
+// browser driver's own wait does not watch), and returns that value.
 export async function waitForScreen(page, condition, timeout = 3000, ...args) {
-  const handle = await page.waitForFunction(condition, { polling: 'mutation', timeout }, ...args);
-  return handle.jsonValue();
+  const check = typeof condition === 'function' ? `(${condition})` : `(() => (${condition}))`;
+  // One expression, not a function made in the page: the page's policy forbids making one.
+  return page.evaluate(`new Promise((resolve, reject) => {
+    const check = ${check};
+    const args = ${JSON.stringify(args)};
+    let timer = 0;
+    const observer = new MutationObserver(() => test());
+    const test = () => {
+      const value = check(...args);
+      if (!value) return;
+      observer.disconnect();
+      clearTimeout(timer);
+      resolve(value);
+    };
+    observer.observe(document, { childList: true, subtree: true, attributes: true,
+                                 characterData: true });
+    // The browser's own timer, not the probe's, which counts the page's wakes.
+    timer = (window.orvelindProbe?.setTimeout ?? setTimeout)(() => {
+      observer.disconnect();
+      reject(new Error('Waiting failed: ${timeout}ms exceeded'));
+    }, ${timeout});
+    test();
+  })`);
 }
 
 export const median = (values) => {

@@ -99,12 +99,12 @@ export function quizPrompt() {
 }
 
 // Every row of the page's grid as text and marks (index 0 = row 1), read from its cells: the
-// glyph (none in a blank cell), the foreground class (f0-f15) and the blink class.
+// glyph, and its run's foreground class (f0-f15) and blink class.
 export async function shownRows(page) {
-  const cells = await page.evaluate(() => [...document.querySelectorAll('#screen > .row')].map(
-      (row) => [...row.children].map((cell) => [
-        cell.textContent || ' ', Number(/(?:^| )f(\d+)(?: |$)/.exec(cell.className)?.[1]),
-        cell.classList.contains('blink')])));
+  const cells = await page.evaluate(() => Array.from({ length: 25 }, (_, r) =>
+      window.orvelindScreen.cells(r + 1).map(({ glyph, run }) => [
+        glyph, Number(/(?:^| )f(\d+)(?: |$)/.exec(run.className)?.[1]),
+        run.classList.contains('blink')])));
   return cells.map((row, index) => trimmed({
     row: index + 1,
     text: row.map(([glyph]) => glyph).join(''),

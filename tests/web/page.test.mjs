@@ -117,9 +117,14 @@ test('the walk through every screen', async (t) => {
   await t.test('the home screen at once, in its colours, with the keyboard focus', async () => {
     goals.loadMilliseconds = await waitForScreen(page, `(${homeScreen})() && performance.now()`,
                                                  5000);
+    // Every row's runs cover its 80 cells, side by side: each run starts where the last ended.
     const shape = await page.evaluate(() => [...document.querySelectorAll('#screen > .row')]
-                                                .map((row) => row.children.length));
-    assert.deepEqual(shape, new Array(25).fill(80));
+                                                .map((row, r) => {
+      const runs = [...row.children].map((run) => run.getBoundingClientRect());
+      const tiled = runs.every((box, i) => i === 0 || Math.abs(box.left - runs[i - 1].right) < 0.01);
+      return [window.orvelindScreen.cells(r + 1).length, tiled];
+    }));
+    assert.deepEqual(shape, new Array(25).fill([80, true]));
     // Row 4's date and clock are the browser's: the expected row takes them from what is shown,
     // and checks where they stand and in which colours.
     const screen = await shownRows(page);
@@ -242,13 +247,13 @@ test('the walk through every screen', async (t) => {
     // A digit ends the next question's wait at once.
     const row = await timedStep(page, key(page, '3'), answerRow, 1000);
     const style = await page.evaluate((r) => {
-      const cells = [...document.querySelectorAll('#screen > .row')[r - 1].children].slice(44);
-      const label = getComputedStyle(cells[0]);
-      return { label: cells.slice(0, 4).map((cell) => cell.textContent || ' ').join(''),
+      const cells = window.orvelindScreen.cells(r).slice(44);
+      const label = getComputedStyle(cells[0].run);
+      return { label: cells.slice(0, 4).map((cell) => cell.glyph).join(''),
                color: label.color, background: label.backgroundColor,
                animation: label.animationName,
-               allBlink: cells.filter((cell) => cell.textContent !== '')
-                              .every((cell) => cell.classList.contains('blink')) };
+               allBlink: cells.filter((cell) => cell.glyph !== ' ')
+                              .every((cell) => cell.run.classList.contains('blink')) };
     }, row);
     // No animation runs every frame: the page's one blink timer toggles the cells' class.
     assert.deepEqual(style, { label: `${row - 8} > `, color: lightGreen, background: black,

@@ -42,7 +42,7 @@ const layoutOf = (page) => page.evaluate(() => {
   return {
     screen: box(document.getElementById('screen')),
     rowEdges: rows.map((row) => [box(row.firstElementChild).left, box(row.lastElementChild).right]),
-    cellCount: rows.map((row) => row.children.length),
+    cellCount: rows.map((row, r) => window.orvelindScreen.cells(r + 1).length),
     keys: box(document.getElementById('keys')),
     buttons: [...document.querySelectorAll('#keys button')].map(box),
     labels: [...document.querySelectorAll('#keys button')].map(
