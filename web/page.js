@@ -166,7 +166,7 @@ var orvelindPage = (function () {
     var code = glyph.codePointAt(0);
     return code >= 0x20 && code <= 0x7e;
   };
-  function layRow(r, hidden) {
+  function layRow(r) {
     var text = rowText[r];
     var look = rowLook[r];
     var old = rowRuns[r];
@@ -183,7 +183,7 @@ var orvelindPage = (function () {
       var element = run.element;
       var className = 'f' + (run.look & 15) + ' b' + ((run.look >> 4) & 15) +
                       (ascii ? '' : ' beyond-ascii') +
-                      (run.look & blinkBit ? (hidden ? ' blink blink-off' : ' blink') : '');
+                      (run.look & blinkBit ? (blinkHidden() ? ' blink blink-off' : ' blink') : '');
       if (element.className !== className) element.className = className;
       if (i >= old.length || old[i].length !== run.length) {
         element.style.width = run.length * 100 / columns + '%';
@@ -309,7 +309,7 @@ var orvelindPage = (function () {
   function blinkStep() {
     blinkTimer = 0;
     var hidden = blinkHidden();
-    blinking.forEach(function (cell) { cell.classList.toggle('blink-off', hidden); });
+    blinking.forEach(function (run) { run.classList.toggle('blink-off', hidden); });
     if (blinking.size === 0 || steady.matches) return;
     var half = blinkMilliseconds / 2;
     blinkTimer = setTimeout(blinkStep, half - performance.now() % half + 1);
@@ -450,10 +450,9 @@ var orvelindPage = (function () {
         rowBlink[r][place % columns] = ((where >> 20) & 1) === 1;
         changed[r + 1] = true;
       }
-      var hidden = blinkHidden();
       for (var row = 0; row < rows; ++row) {
         if (!changed[row + 1] && !layAll) continue;
-        layRow(row, hidden);
+        layRow(row);
         writeLine(row);
       }
       narrate(changed);
