@@ -277,6 +277,18 @@ TEST_P(StoppedCopyE2e, KillEndsItAndTheShellReportsItTerminated) {
     return stopped(pid) &&
            (how == Stopped::InTheBackground ? promptShown() : promptAfterReport("Stopped"));
   })) << shell_.screenDump();
+  if (how == Stopped::InTheBackground) {
+    // The kernel's stop reaches the shell a moment later. A kill sent before the shell knows the
+    // copy is stopped carries no continue, so the copy would sleep on with the signal pending:
+    // the shell's own job list must say Stopped first.
+    bool known = false;
+    for (int tries = 0; tries < 20 && !known; ++tries) {
+      type("jobs");
+      ASSERT_TRUE(waitFor([&] { return promptShown(); })) << shell_.screenDump();
+      known = rowContaining(shell_, "Stopped").has_value();
+    }
+    ASSERT_TRUE(known) << shell_.screenDump();
+  }
 
   type("kill %1");
   EXPECT_TRUE(waitFor([&] { return gone(pid); }))

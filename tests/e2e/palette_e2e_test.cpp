@@ -17,6 +17,7 @@
 #include "console/terminal/frame_writer.h"
 #include "console/terminal/terminfo.h"
 #include "tests/support/pty_harness.h"
+#include "tests/support/standard_palette.h"
 
 namespace {
 
@@ -39,20 +40,13 @@ Rgb rgbOf(std::uint32_t value) {
   return {static_cast<int>(value >> 16), static_cast<int>((value >> 8) & 0xFF),
           static_cast<int>(value & 0xFF)};
 }
-// A colour as the cell shows it. The emulator's own colour cube is not the one most terminals
-// have, so a cube or grey colour is read as the standard 256-colour palette has it: the cube's
-// levels 0, 95, 135, 175, 215 and 255, the greys 8, 18, ... 238.
+// A colour as the cell shows it, a cube or grey colour as most terminals have it.
 Rgb rgbOf(const CellColor& colour) {
   if (colour.kind != CellColor::Kind::Indexed || colour.index < 16) {
     return {colour.red, colour.green, colour.blue};
   }
-  if (colour.index >= 232) {
-    const int grey = 8 + 10 * (colour.index - 232);
-    return {grey, grey, grey};
-  }
-  const auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
-  const int cube = colour.index - 16;
-  return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
+  const auto [red, green, blue] = testing_support::standardCubeOrGreyRgb(colour.index);
+  return {red, green, blue};
 }
 
 // A colour's hue as the channels at least half as strong as its strongest: blue, yellow (brown

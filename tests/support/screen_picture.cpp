@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/support/pty_harness.h"
+#include "tests/support/standard_palette.h"
 
 namespace testing_support {
 
@@ -39,13 +40,7 @@ std::array<int, 3> xtermRgb(int index) {
       {0xff, 0xff, 0xff},
   }};
   if (index < 16) return basic[index];
-  if (index < 232) {
-    const auto level = [](int step) { return step == 0 ? 0 : 55 + 40 * step; };
-    const int cube = index - 16;
-    return {level(cube / 36), level(cube / 6 % 6), level(cube % 6)};
-  }
-  const int grey = 8 + 10 * (index - 232);
-  return {grey, grey, grey};
+  return standardCubeOrGreyRgb(index);
 }
 
 std::string hexOf(const CellColor& color, const char* whenDefault) {

@@ -86,11 +86,12 @@ export async function launchBrowser() {
 function installProbes() {
   // Before the program's first frame the grid is not on the page yet: no rows, every row blank.
   // A row is runs of cells that look the same, each as wide as its cells, its text without the
-  // blanks at its end.
+  // blanks at its end. (A page built before the runs, measured beside this one, has an element of
+  // no set width for each cell.)
   const rowElement = (r) => document.querySelectorAll('#screen > .row')[r - 1];
   // A row's cells, each its glyph and the run that draws it.
   const cellsOf = (row) => [...(row?.children ?? [])].flatMap((run) => {
-    const length = Math.round((parseFloat(run.style.width) * 80) / 100);
+    const length = run.style.width ? Math.round((parseFloat(run.style.width) * 80) / 100) : 1;
     const glyphs = [...run.textContent];
     return Array.from({ length }, (_, i) => ({ glyph: glyphs[i] ?? ' ', run }));
   });
@@ -218,6 +219,13 @@ export async function waitForScreen(page, condition, timeout = 3000, ...args) {
     test();
   })`);
 }
+
+// For waitForScreen: once `condition` (a function run in the page) holds, the time on the page's
+// clock when the frame that shows it has been drawn: the task after that frame's rendering.
+export const drawnAt = (condition) => `(${condition})() && new Promise((done) => {
+  requestAnimationFrame(() => (window.orvelindProbe?.setTimeout ?? setTimeout)(
+      () => done(performance.now())));
+})`;
 
 export const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);

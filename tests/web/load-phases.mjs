@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { launchBrowser, median, openPage, pageUrl, phone, waitForScreen } from './browser.mjs';
+import { drawnAt, launchBrowser, median, openPage, pageUrl, phone, waitForScreen } from './browser.mjs';
 import { homeScreen } from './screens.mjs';
 
 const loads = Number(process.argv[2] ?? 5);
@@ -81,7 +81,7 @@ try {
                                                  'toplevel', 'devtools.timeline', 'blink', 'v8',
                                                  'v8.wasm', 'disabled-by-default-devtools.timeline'],
                                                }) });
-    const home = await waitForScreen(page, `(${homeScreen})() && performance.now()`, 15000);
+    const home = await waitForScreen(page, drawnAt(homeScreen), 15000);
     await page.tracing.stop();
     await context.close();
     rows.push({ 'load to the complete home screen': home,

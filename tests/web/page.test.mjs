@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 
-import { buildSetting, busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage,
+import { buildSetting, busyPerSecond, drawnAt, launchBrowser, median, oneCharacterASecond, openPage,
          pagePath, rowsOf, violationsOf, waitForScreen } from './browser.mjs';
 import { answerRow, ended, homeScreen, listScreen, listStopped, quizQuestion } from './screens.mjs';
 import { assertRows, continuePrompt, homeDateRow, homeScreenRows, listHeadings, quizPrompt,
@@ -115,8 +115,7 @@ test('the walk through every screen', async (t) => {
   const { page, errors } = await openPage(session.browser, { timeZone: 'Pacific/Chatham' });
 
   await t.test('the home screen at once, in its colours, with the keyboard focus', async () => {
-    goals.loadMilliseconds = await waitForScreen(page, `(${homeScreen})() && performance.now()`,
-                                                 5000);
+    goals.loadMilliseconds = await waitForScreen(page, drawnAt(homeScreen), 5000);
     // Every row's runs cover its 80 cells, side by side: each run starts where the last ended.
     const shape = await page.evaluate(() => [...document.querySelectorAll('#screen > .row')]
                                                 .map((row, r) => {

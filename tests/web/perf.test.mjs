@@ -9,8 +9,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage, pageBytes, pagePath,
-         phone, waitForScreen } from './browser.mjs';
+import { busyPerSecond, drawnAt, launchBrowser, median, oneCharacterASecond, openPage, pageBytes,
+         pagePath, phone, waitForScreen } from './browser.mjs';
 import { answerRow, homeScreen, quizQuestion } from './screens.mjs';
 
 // The slower processor of a cheap phone.
@@ -67,9 +67,9 @@ test(`a first visit on a processor ${phoneSlowdown} times slower: the load to th
     try {
       const { page, errors } = await openPage(context, { viewport: phone,
                                                          cpuSlowdown: phoneSlowdown });
-      // From the start of the navigation, as the page's own clock counts.
-      figures.loads.push(await waitForScreen(page, `(${homeScreen})() && performance.now()`,
-                                             15000));
+      // From the start of the navigation to the frame that shows it drawn, as the page's own
+      // clock counts.
+      figures.loads.push(await waitForScreen(page, drawnAt(homeScreen), 15000));
       assert.deepEqual(errors, []);
     } finally {
       await context.close();
