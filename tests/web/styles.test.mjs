@@ -1,6 +1,6 @@
 // How the page looks beyond the screen: on paper (dark text on white, the bright colours in
 // their darker forms, no keys), on an upright phone (the grid the full width, a hint to turn it),
-// and a glyph taller or wider than its cell kept inside it.
+// a glyph taller or wider than its cell kept inside it, and each glyph of a run in its own cell.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
@@ -132,4 +132,48 @@ test('a glyph a fallback font draws taller or wider than its cell stays inside t
   }
   assert.deepEqual(errors, []);
   await page.close();
+});
+
+test('each glyph of a run stands in the middle of its own cell, to the last column', async () => {
+  // Three window sizes, so the cells' widths are not whole pixels.
+  for (const viewport of [{ width: 1080, height: 640 }, { width: 997, height: 611 },
+                          { width: 390, height: 844, isMobile: true, hasTouch: true }]) {
+    const { page, errors } = await openPage(session.browser, { viewport });
+    await waitForScreen(page, homeScreen, 5000);
+    // Row 24, blank on the home screen: 80 letters, in runs of 40, 39 and 1 of three colours.
+    const offCentre = await page.evaluate(() => {
+      const words = new Uint32Array(160);
+      for (let c = 0; c < 80; ++c) {
+        words[2 * c] = (23 * 80 + c) | ((c < 40 ? 15 : c < 79 ? 14 : 11) << 12);
+        words[2 * c + 1] = 65 + (c % 26);
+      }
+      orvelindPage.draw(words, 0, 80);
+      const screen = document.getElementById('screen').getBoundingClientRect();
+      const cellWidth = screen.width / 80;
+      const s = window.orvelindScreen;
+      const range = document.createRange();
+      let worst = 0;
+      const runs = new Set();
+      for (let c = 1; c <= 80; ++c) {
+        const run = s.cell(24, c);
+        runs.add(run);
+        const first = s.cells(24).findIndex((cell) => cell.run === run);
+        range.setStart(run.firstChild, c - 1 - first);
+        range.setEnd(run.firstChild, c - first);
+        // A glyph's box is its advance and the spacing after it.
+        const box = range.getBoundingClientRect();
+        const spacing = parseFloat(getComputedStyle(run).letterSpacing) || 0;  // normal: none
+        const glyphCentre = box.left + (box.width - spacing) / 2;
+        const cellCentre = screen.left + (c - 0.5) * cellWidth;
+        worst = Math.max(worst, Math.abs(glyphCentre - cellCentre));
+      }
+      return { worst, runs: runs.size, text: s.row(24) };
+    });
+    assert.equal(offCentre.runs, 3);
+    assert.equal(offCentre.text, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ'.repeat(4).slice(0, 80));
+    assert.ok(Number.isFinite(offCentre.worst) && offCentre.worst < 0.1, `${JSON.stringify(viewport)}: a glyph ${offCentre.worst} px ` +
+                                      'off the middle of its cell');
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
 });
