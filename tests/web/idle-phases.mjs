@@ -41,8 +41,8 @@ const traceDir = mkdtempSync(join(tmpdir(), 'orvelind-idle-'));
 const session = await launchBrowser();
 const pages = {};
 try {
-  for (const name of ['the idle home screen', 'one character a second']) {
-    const path = join(traceDir, `${pages.length}.json`);
+  for (const [n, name] of ['the idle home screen', 'one character a second'].entries()) {
+    const path = join(traceDir, `${n}.json`);
     let page;
     if (name === 'one character a second') {
       page = await session.browser.newPage();
@@ -70,12 +70,15 @@ try {
 }
 const names = Object.keys(pages);
 const all = new Set(names.flatMap((name) => [...pages[name].keys()]));
-const rows = [...all].map((event) => [event, ...names.map((name) => (pages[name].get(event) ?? 0) / seconds)])
+const rows = [...all].map((event) => [event, ...names.map((name) => (pages[name].get(event) ?? 0) /
+                                                                    seconds)])
                      .sort((a, b) => Math.max(b[1], b[2]) - Math.max(a[1], a[2]));
 console.log(`ms per second of the main thread, over ${seconds} s at x${slowdown}:`);
 console.log(`${'event'.padEnd(48)} ${names.map((name) => name.padStart(22)).join(' ')}`);
 for (const [event, ...values] of rows.slice(0, 30)) {
-  console.log(`${event.slice(0, 48).padEnd(48)} ${values.map((v) => v.toFixed(3).padStart(22)).join(' ')}`);
+  console.log(`${event.slice(0, 48).padEnd(48)} ` +
+              `${values.map((value) => value.toFixed(3).padStart(22)).join(' ')}`);
 }
 const total = (name) => [...pages[name].values()].reduce((a, b) => a + b, 0) / seconds;
-console.log(`${'all'.padEnd(48)} ${names.map((name) => total(name).toFixed(3).padStart(22)).join(' ')}`);
+console.log(`${'all'.padEnd(48)} ` +
+            `${names.map((name) => total(name).toFixed(3).padStart(22)).join(' ')}`);

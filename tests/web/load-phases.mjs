@@ -8,7 +8,8 @@ import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { drawnAt, launchBrowser, median, openPage, pageUrl, phone, waitForScreen } from './browser.mjs';
+import { drawnAt, launchBrowser, median, openPage, pageUrl, phone, waitForScreen } from
+    './browser.mjs';
 import { homeScreen } from './screens.mjs';
 
 const loads = Number(process.argv[2] ?? 5);
