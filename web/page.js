@@ -302,15 +302,18 @@ var orvelindPage = (function () {
   // and a late timer never shifts the next. Under reduced motion the glyphs stay.
   var blinking = new Set();
   var blinkTimer = 0;
+  // Whether the system asks for reduced motion, kept as it changes (asking the browser each
+  // half period costs more than the blink's own step).
   var steady = window.matchMedia('(prefers-reduced-motion: reduce)');
+  var reducedMotion = steady.matches;
   var blinkHidden = function () {
-    return !steady.matches && performance.now() % blinkMilliseconds >= blinkMilliseconds / 2;
+    return !reducedMotion && performance.now() % blinkMilliseconds >= blinkMilliseconds / 2;
   };
   function blinkStep() {
     blinkTimer = 0;
     var hidden = blinkHidden();
     blinking.forEach(function (run) { run.classList.toggle('blink-off', hidden); });
-    if (blinking.size === 0 || steady.matches) return;
+    if (blinking.size === 0 || reducedMotion) return;
     var half = blinkMilliseconds / 2;
     blinkTimer = setTimeout(blinkStep, half - performance.now() % half + 1);
   }
@@ -318,7 +321,10 @@ var orvelindPage = (function () {
     if (blinkTimer) clearTimeout(blinkTimer);
     blinkStep();
   }
-  steady.addEventListener('change', blinkNow);
+  steady.addEventListener('change', function () {
+    reducedMotion = steady.matches;
+    blinkNow();
+  });
 
   var wake = null;       // ends the program's current wait
   var startAgain = null; // ends the wait after the end
