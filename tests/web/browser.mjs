@@ -245,16 +245,25 @@ export const oneCharacterASecond = `<!doctype html><body style="background:#000;
 // The page's main thread busy (Chromium's TaskDuration) over a window of `milliseconds`, in ms
 // per second. A measuring window, not a wait for a screen: nothing may poll the page meanwhile.
 export async function busyPerSecond(page, milliseconds) {
-  const cdp = await page.createCDPSession();
-  await cdp.send('Performance.enable');
-  const sample = async () => {
+  return (await busyPerSecondTogether([page], milliseconds))[0];
+}
+
+// The same for several pages over one window (each in a browser context of its own, so each is
+// shown and drawn, and has a main thread of its own), so the machine's load falls on all alike.
+export async function busyPerSecondTogether(pages, milliseconds) {
+  const sessions = await Promise.all(pages.map(async (page) => {
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
+    return cdp;
+  }));
+  const sample = async (cdp) => {
     const { metrics } = await cdp.send('Performance.getMetrics');
     const value = (name) => metrics.find((metric) => metric.name === name).value;
     return { at: value('Timestamp'), busy: value('TaskDuration') };
   };
-  const first = await sample();
+  const first = await Promise.all(sessions.map(sample));
   await delay(milliseconds);
-  const last = await sample();
-  await cdp.detach();
-  return ((last.busy - first.busy) * 1000) / (last.at - first.at);
+  const last = await Promise.all(sessions.map(sample));
+  await Promise.all(sessions.map((cdp) => cdp.detach()));
+  return last.map((end, i) => ((end.busy - first[i].busy) * 1000) / (end.at - first[i].at));
 }

@@ -2,22 +2,25 @@
 // the load to the complete home screen on a processor six times slower (each load a first
 // visit: a fresh browser context, nothing cached), the main thread while the quiz's answer
 // blinks beside the idle home screen's (at the desktop's speed and six times slower), the idle
-// home screen beside a page that changes one character a second, and the page's size. The
-// figures are printed with their goals at the end of the run; the size, which no noise moves,
-// is asserted too.
+// home screen beside a page that changes one character a second (over the same windows), and the
+// page's size. The figures are printed with their goals at the end of the run; the size, which
+// no noise moves, is asserted too.
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { busyPerSecond, drawnAt, launchBrowser, median, oneCharacterASecond, openPage, pageBytes,
-         pagePath, phone, waitForScreen } from './browser.mjs';
+import { busyPerSecond, busyPerSecondTogether, drawnAt, launchBrowser, median, oneCharacterASecond,
+         openPage, pageBytes, pagePath, phone, waitForScreen } from './browser.mjs';
 import { answerRow, homeScreen, quizQuestion } from './screens.mjs';
 
 // The slower processor of a cheap phone.
 const phoneSlowdown = 6;
 const loads = 5;
-// Each main-thread figure is the busy time over a window of this length.
+// Each main-thread figure is the busy time over a window of this length; the idle home screen
+// and the one-character page are measured together over this many windows, and their medians
+// are taken.
 const windowMilliseconds = 4000;
+const comparisonRounds = 5;
 
 let session;
 const figures = {};
@@ -44,9 +47,12 @@ after(async () => {
                `= ${ratio(at.blink, at.idle)} the idle home screen's ${perSecond(at.idle)}  ` +
                '(goal <= 3x)');
   }
+  const idleRatio = figures.idleRatio === undefined ? 'not measured'
+                                                    : `${figures.idleRatio.toFixed(2)}x`;
   lines.push(`  idle home screen, x1                     ${perSecond(figures.x1?.idle)}  ` +
-             `= ${ratio(figures.x1?.idle, figures.floor)} a page changing one character a second ` +
-             `(${perSecond(figures.floor)})  (goal <= 1.3x)`);
+             `= ${idleRatio} a page changing one character a second ` +
+             `(${perSecond(figures.floor)}), over the same ${comparisonRounds} windows: ` +
+             'the medians, and the median of their ratios  (goal <= 1.3x)');
   lines.push(`  the page                                 ` +
              `${figures.kilobytes === undefined ? 'not measured' : `${figures.kilobytes.toFixed(1)} kB`}` +
              '  (goal <= 200 kB)');
@@ -80,6 +86,7 @@ test(`a first visit on a processor ${phoneSlowdown} times slower: the load to th
 
 // The idle home screen (the one after the first drink, six seconds after the start), then a
 // question's answer shown by a digit, which blinks for the ten seconds before the next question.
+// At x1 the idle home screen is weighed against a page that changes one character a second.
 for (const rate of [1, phoneSlowdown]) {
   test(`the main thread at x${rate}: the idle home screen, and while the answer blinks`,
        async () => {
@@ -88,7 +95,30 @@ for (const rate of [1, phoneSlowdown]) {
                                                                cpuSlowdown: rate });
     await waitForScreen(page, homeScreen, 15000);
     await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 15000);
-    at.idle = await busyPerSecond(page, windowMilliseconds);
+    if (rate === 1) {
+      // Beside the page that changes one character a second, open at once in a browser context
+      // of its own (a tab behind ours would be hidden and draw nothing): each round measures
+      // both over the same window, so the machine's load falls on both alike.
+      const floorContext = await session.browser.createBrowserContext();
+      const floorPage = await floorContext.newPage();
+      await floorPage.setViewport(phone);
+      await floorPage.setContent(oneCharacterASecond);
+      const idle = [];
+      const floor = [];
+      for (let round = 0; round < comparisonRounds; ++round) {
+        const [ours, theirs] = await busyPerSecondTogether([page, floorPage], windowMilliseconds);
+        idle.push(ours);
+        floor.push(theirs);
+      }
+      await floorContext.close();
+      at.idle = median(idle);
+      figures.floor = median(floor);
+      // Each window's ratio, and their median: a moment the machine holds up one page alone
+      // moves one round, not the figure.
+      figures.idleRatio = median(idle.map((value, i) => value / floor[i]));
+    } else {
+      at.idle = await busyPerSecond(page, windowMilliseconds);
+    }
     await page.keyboard.press('F4');
     await waitForScreen(page, quizQuestion, 5000);
     await page.keyboard.press('1');
@@ -101,10 +131,3 @@ for (const rate of [1, phoneSlowdown]) {
   });
 }
 
-test('for comparison: a page that changes one character a second, idle at x1', async () => {
-  const page = await session.browser.newPage();
-  await page.setViewport(phone);
-  await page.setContent(oneCharacterASecond);
-  figures.floor = await busyPerSecond(page, windowMilliseconds);
-  await page.close();
-});
