@@ -104,10 +104,17 @@ var orvelindPage = (function () {
   var screen = document.getElementById('screen');
   var status = document.getElementById('status');
   // What each row shows: its characters, and each cell's look (its colours and blink, as the
-  // program's word holds them).
+  // program's word holds them: the foreground in bits 0-3, the background in 4-7, the blink 8).
   var rowText = [];
   var rowLook = [];
-  var rowBlink = [];
+  var blinkBit = 0x100;
+  // The first and the last blinking column of a row from `from` on, or -1.
+  var firstBlink = function (r, from) {
+    return rowLook[r].findIndex(function (look, c) { return c >= from && (look & blinkBit); });
+  };
+  var lastBlink = function (r) {
+    return rowLook[r].findLastIndex(function (look) { return look & blinkBit; });
+  };
   // A row is drawn as runs: each run is the cells next to each other that look the same, one
   // element with their text (none where they are all blank), as wide as its cells, each glyph in
   // the middle of its cell by the row's spacing. A glyph beyond ASCII is a run of its own: a
@@ -135,7 +142,6 @@ var orvelindPage = (function () {
       rowRuns.push([]);
       rowText.push(new Array(columns).fill(' '));
       rowLook.push(new Array(columns).fill(blankLook));
-      rowBlink.push(new Array(columns).fill(false));
       var line = document.createElement('div');
       line.className = 'line';
       text.appendChild(line);
@@ -161,7 +167,6 @@ var orvelindPage = (function () {
 
   // A row's runs laid anew from its cells. The elements it has are kept, in order, and only what
   // differs is changed, so the clock's new second changes one text and nothing else.
-  var blinkBit = 0x100;
   var isAscii = function (glyph) {
     var code = glyph.codePointAt(0);
     return code >= 0x20 && code <= 0x7e;
@@ -213,12 +218,12 @@ var orvelindPage = (function () {
       indents[r] = indent;
       line.style.paddingLeft = indent ? 'calc(var(--unit) * ' + 9 * indent + ')' : '';
     }
-    var first = rowBlink[r].indexOf(true, indent) - indent;
+    var first = firstBlink(r, indent) - indent;
     if (first < 0 || first >= text.length) {
       setText(line, text);
       return;
     }
-    var last = Math.min(rowBlink[r].lastIndexOf(true) - indent, text.length - 1);
+    var last = Math.min(lastBlink(r) - indent, text.length - 1);
     var mark = document.createElement('mark');
     mark.textContent = text.slice(first, last + 1);
     line.textContent = '';
@@ -249,7 +254,7 @@ var orvelindPage = (function () {
     return rowString(r - 1).slice(44).trim().replace(/^(\d) > /, '$1 ');
   };
   var isOption = function (r) { return /^\d > \S/.test(rowString(r - 1).slice(44)); };
-  var blinks = function (r) { return rowBlink[r - 1].indexOf(true) >= 0; };
+  var blinks = function (r) { return firstBlink(r - 1, 0) >= 0; };
 
   function narrate(changed) {
     var prompt = trimmed(22);
@@ -453,7 +458,6 @@ var orvelindPage = (function () {
         var glyph = String.fromCodePoint(words[first + 2 * i + 1]);
         rowText[r][place % columns] = glyph;
         rowLook[r][place % columns] = (where >> 12) & 0x1ff;
-        rowBlink[r][place % columns] = ((where >> 20) & 1) === 1;
         changed[r + 1] = true;
       }
       for (var row = 0; row < rows; ++row) {

@@ -317,25 +317,24 @@ TEST(ShortTerminalTmuxE2e, APaneUnderTheStatusLineShowsEachScreenAsAt80x25) {
 
   // Each screen in the pane of 23 rows, then in one of 25 (the terminal made 26 rows high), then
   // in 23 again.
+  // Waits for the pane to show `wanted` again after a resize.
+  const auto expectShownAgain = [&](const GridView& wanted) {
+    GridView shown;
+    ASSERT_TRUE(session.waitUntil([&] {
+      shown = view();
+      return differences(shown, wanted).empty();
+    })) << differences(shown, wanted)
+        << "\n"
+        << session.screenDump();
+  };
   const auto expectSameAt80x25 = [&](const char* screen) {
     SCOPED_TRACE(screen);
     const GridView shortView = view();
     session.resize(26, 80);
-    GridView whole;
-    ASSERT_TRUE(session.waitUntil([&] {
-      whole = view();
-      return differences(whole, shortView).empty();
-    })) << differences(whole, shortView)
-        << "\n"
-        << session.screenDump();
+    ASSERT_NO_FATAL_FAILURE(expectShownAgain(shortView));
+    const GridView whole = view();
     session.resize(24, 80);
-    GridView again;
-    ASSERT_TRUE(session.waitUntil([&] {
-      again = view();
-      return differences(whole, again).empty();
-    })) << differences(whole, again)
-        << "\n"
-        << session.screenDump();
+    ASSERT_NO_FATAL_FAILURE(expectShownAgain(whole));
   };
 
   ASSERT_NO_FATAL_FAILURE(expectSameAt80x25("the home screen"));

@@ -86,12 +86,11 @@ export async function launchBrowser() {
 function installProbes() {
   // Before the program's first frame the grid is not on the page yet: no rows, every row blank.
   // A row is runs of cells that look the same, each as wide as its cells, its text without the
-  // blanks at its end. (A page built before the runs, measured beside this one, has an element of
-  // no set width for each cell.)
+  // blanks at its end.
   const rowElement = (r) => document.querySelectorAll('#screen > .row')[r - 1];
   // A row's cells, each its glyph and the run that draws it.
   const cellsOf = (row) => [...(row?.children ?? [])].flatMap((run) => {
-    const length = run.style.width ? Math.round((parseFloat(run.style.width) * 80) / 100) : 1;
+    const length = Math.round((parseFloat(run.style.width) * 80) / 100);
     const glyphs = [...run.textContent];
     return Array.from({ length }, (_, i) => ({ glyph: glyphs[i] ?? ' ', run }));
   });
