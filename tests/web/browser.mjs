@@ -118,7 +118,7 @@ function installProbes() {
   document.addEventListener('readystatechange', () => {
     // Only the page's own document has the grid (not a page that frames it).
     if (document.readyState !== 'interactive' || !document.getElementById('screen')) return;
-    new MutationObserver(() => {
+    const watch = new MutationObserver(() => {
       if (probe.keyDownAt === null) return;
       // The grid changed; the frame after it is the one that shows the change.
       const keyDownAt = probe.keyDownAt;
@@ -126,8 +126,11 @@ function installProbes() {
       probe.latencies.push(latency);
       probe.keyDownAt = null;
       requestAnimationFrame(() => { latency.frame = performance.now() - keyDownAt; });
-    }).observe(document.getElementById('screen'),
-               { subtree: true, childList: true, characterData: true, attributes: true });
+    });
+    watch.observe(document.getElementById('screen'),
+                  { subtree: true, childList: true, characterData: true, attributes: true });
+    // A measure of what the page itself costs stops the watch first: it sees every change.
+    probe.stopWatchingKeys = () => watch.disconnect();
     // After the page's own handler: whether it kept the browser's action from the key.
     window.addEventListener('keydown', (event) => {
       probe.prevented.push([event.key, event.defaultPrevented]);
@@ -244,12 +247,15 @@ export const oneCharacterASecond = `<!doctype html><body style="background:#000;
 // The page's main thread busy (Chromium's TaskDuration) over a window of `milliseconds`, in ms
 // per second. A measuring window, not a wait for a screen: nothing may poll the page meanwhile.
 export async function busyPerSecond(page, milliseconds) {
-  return (await busyPerSecondTogether([page], milliseconds))[0];
+  return (await busyPerSecondTogether([page], milliseconds))[0][0];
 }
 
-// The same for several pages over one window (each in a browser context of its own, so each is
-// shown and drawn, and has a main thread of its own), so the machine's load falls on all alike.
-export async function busyPerSecondTogether(pages, milliseconds) {
+// The same for several pages over `windows` windows one after the other, each page's figure
+// for each window (each page in a browser context of its own, so each is shown and drawn, and
+// has a main thread of its own), so the machine's load falls on all alike. The pages' counters
+// are read once at each window's edge, and the reading is on the page's own thread: the fewer
+// readings, the less of the figure is the measuring.
+export async function busyPerSecondTogether(pages, milliseconds, windows = 1) {
   const sessions = await Promise.all(pages.map(async (page) => {
     const cdp = await page.createCDPSession();
     await cdp.send('Performance.enable');
@@ -260,9 +266,16 @@ export async function busyPerSecondTogether(pages, milliseconds) {
     const value = (name) => metrics.find((metric) => metric.name === name).value;
     return { at: value('Timestamp'), busy: value('TaskDuration') };
   };
-  const first = await Promise.all(sessions.map(sample));
-  await delay(milliseconds);
-  const last = await Promise.all(sessions.map(sample));
+  const figures = pages.map(() => []);
+  let edge = await Promise.all(sessions.map(sample));
+  for (let n = 0; n < windows; ++n) {
+    await delay(milliseconds);
+    const next = await Promise.all(sessions.map(sample));
+    next.forEach((end, i) => {
+      figures[i].push(((end.busy - edge[i].busy) * 1000) / (end.at - edge[i].at));
+    });
+    edge = next;
+  }
   await Promise.all(sessions.map((cdp) => cdp.detach()));
-  return last.map((end, i) => ((end.busy - first[i].busy) * 1000) / (end.at - first[i].at));
+  return figures;
 }

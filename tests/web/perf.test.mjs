@@ -8,25 +8,72 @@
 
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
+import { setTimeout as delay } from 'node:timers/promises';
 
-import { busyPerSecond, busyPerSecondTogether, drawnAt, launchBrowser, median, oneCharacterASecond,
+import { busyPerSecondTogether, drawnAt, launchBrowser, median, oneCharacterASecond,
          openPage, pageBytes, pagePath, phone, waitForScreen } from './browser.mjs';
 import { answerRow, homeScreen, quizQuestion } from './screens.mjs';
 
 // The slower processor of a cheap phone.
 const phoneSlowdown = 6;
 const loads = 5;
-// Each main-thread figure is the busy time over a window of this length; the idle home screen
-// and the one-character page are measured together over this many windows, and their medians
-// are taken.
-const windowMilliseconds = 4000;
-const comparisonRounds = 5;
+// The windows of the main-thread comparisons: the idle home screen beside the one-character
+// page, and the blinking answer beside the idle home screen (all its windows inside the
+// answer's ten seconds).
+const idleMilliseconds = 4000;
+const idleRounds = 5;
+const blinkMilliseconds = 2000;
+const blinkRounds = 3;
+// Each kind of page is measured in several copies, each in a browser context (and a process) of
+// its own: two copies of one page, side by side over the same windows, differ by as much as a
+// sixth on this kind of machine, for as long as they run.
+const copies = 3;
 
 let session;
 const figures = {};
+// The pages of the main-thread comparisons, by the rate they run at: the copies of the page that
+// stay on the idle home screen, those that show the quiz's answer, and at x1 those of the
+// one-character page (a tab behind another is hidden and draws nothing, so each has a context of
+// its own). All are opened at the start and measured once they have settled: about half a
+// minute after a page starts, its script engine gives back memory in one burst (some
+// milliseconds of the main thread, once, on every page), which is no part of the cost of a page
+// left open.
+const compared = {};
+const settledMilliseconds = 45000;
+
+async function openCompared(rate) {
+  const own = async () => session.browser.createBrowserContext();
+  const homes = [];
+  const quizzes = [];
+  const floors = [];
+  for (let n = 0; n < copies; ++n) {
+    homes.push(await openPage(await own(), { viewport: phone, cpuSlowdown: rate }));
+    quizzes.push(await openPage(await own(), { viewport: phone, cpuSlowdown: rate }));
+    if (rate === 1) {
+      const floor = await (await own()).newPage();
+      await floor.setViewport(phone);
+      await floor.setContent(oneCharacterASecond);
+      floors.push(floor);
+    }
+  }
+  return { homes, quizzes, floors, settled: delay(settledMilliseconds) };
+}
+
+// Over the same windows, each window's figure for each kind of page (the median of its copies),
+// the medians of those, and the median of the windows' ratios of the first kind to the second.
+async function weigh(kind, against, milliseconds, rounds) {
+  const busy = await busyPerSecondTogether([...kind, ...against], milliseconds, rounds);
+  const perWindow = (pages) => Array.from({ length: rounds },
+                                          (_, w) => median(pages.map((values) => values[w])));
+  const ours = perWindow(busy.slice(0, kind.length));
+  const theirs = perWindow(busy.slice(kind.length));
+  return { ours: median(ours), theirs: median(theirs),
+           ratio: median(ours.map((value, w) => value / theirs[w])) };
+}
 
 before(async () => {
   session = await launchBrowser();
+  compared[1] = await openCompared(1);
 });
 
 after(async () => {
@@ -35,24 +82,21 @@ after(async () => {
                                                          : `${value.toFixed(digits)} ms`);
   const perSecond = (value) => (value === undefined ? 'not measured'
                                                     : `${value.toFixed(2)} ms per s`);
-  const ratio = (a, b) => (a === undefined || b === undefined ? 'not measured'
-                                                              : `${(a / b).toFixed(2)}x`);
+  const ratio = (value) => (value === undefined ? 'not measured' : `${value.toFixed(2)}x`);
   const lines = ['The web edition on a phone (headless chromium, 390x844 touch), measured in this run:'];
   lines.push(`  load to the complete home screen, x${phoneSlowdown}, median  ` +
              `${ms(figures.loadMedian)}  (goal <= 700 ms; loads: ` +
              `${(figures.loads ?? []).map((value) => value.toFixed(0)).join(' ')})`);
+  // The medians of the windows, and the median of their ratios.
   for (const rate of [1, phoneSlowdown]) {
     const at = figures[`x${rate}`] ?? {};
     lines.push(`  main thread while the answer blinks, x${rate}  ${perSecond(at.blink)}  ` +
-               `= ${ratio(at.blink, at.idle)} the idle home screen's ${perSecond(at.idle)}  ` +
-               '(goal <= 3x)');
+               `= ${ratio(at.ratio)} the idle home screen's ${perSecond(at.idle)}, over the same ` +
+               `${blinkRounds} windows  (goal <= 3x)`);
   }
-  const idleRatio = figures.idleRatio === undefined ? 'not measured'
-                                                    : `${figures.idleRatio.toFixed(2)}x`;
-  lines.push(`  idle home screen, x1                     ${perSecond(figures.x1?.idle)}  ` +
-             `= ${idleRatio} a page changing one character a second ` +
-             `(${perSecond(figures.floor)}), over the same ${comparisonRounds} windows: ` +
-             'the medians, and the median of their ratios  (goal <= 1.3x)');
+  lines.push(`  idle home screen, x1                     ${perSecond(figures.idle)}  ` +
+             `= ${ratio(figures.idleRatio)} a page changing one character a second ` +
+             `(${perSecond(figures.floor)}), over the same ${idleRounds} windows  (goal <= 1.3x)`);
   lines.push(`  the page                                 ` +
              `${figures.kilobytes === undefined ? 'not measured' : `${figures.kilobytes.toFixed(1)} kB`}` +
              '  (goal <= 200 kB)');
@@ -84,50 +128,59 @@ test(`a first visit on a processor ${phoneSlowdown} times slower: the load to th
   figures.loadMedian = median(figures.loads);
 });
 
-// The idle home screen (the one after the first drink, six seconds after the start), then a
-// question's answer shown by a digit, which blinks for the ten seconds before the next question.
-// At x1 the idle home screen is weighed against a page that changes one character a second.
+// All copies on the idle home screen (the one after the first drink). At x1 the home screens are
+// weighed against the page that changes one character a second; then the quiz copies show a
+// question's answer (by a digit), which blinks for the ten seconds before the next question, and
+// are weighed against the home screens, still idle. Each comparison measures all its pages over
+// the same windows, so the machine's load falls on all alike, and takes the median of the
+// windows' ratios: a moment the machine holds up one page alone moves one window, not the figure.
 for (const rate of [1, phoneSlowdown]) {
-  test(`the main thread at x${rate}: the idle home screen, and while the answer blinks`,
+  test(`the main thread at x${rate}: while the answer blinks, beside the idle home screen`,
        async () => {
     const at = (figures[`x${rate}`] = {});
-    const { page, errors } = await openPage(session.browser, { viewport: phone,
-                                                               cpuSlowdown: rate });
-    await waitForScreen(page, homeScreen, 15000);
-    await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 15000);
-    if (rate === 1) {
-      // Beside the page that changes one character a second, open at once in a browser context
-      // of its own (a tab behind ours would be hidden and draw nothing): each round measures
-      // both over the same window, so the machine's load falls on both alike.
-      const floorContext = await session.browser.createBrowserContext();
-      const floorPage = await floorContext.newPage();
-      await floorPage.setViewport(phone);
-      await floorPage.setContent(oneCharacterASecond);
-      const idle = [];
-      const floor = [];
-      for (let round = 0; round < comparisonRounds; ++round) {
-        const [ours, theirs] = await busyPerSecondTogether([page, floorPage], windowMilliseconds);
-        idle.push(ours);
-        floor.push(theirs);
-      }
-      await floorContext.close();
-      at.idle = median(idle);
-      figures.floor = median(floor);
-      // Each window's ratio, and their median: a moment the machine holds up one page alone
-      // moves one round, not the figure.
-      figures.idleRatio = median(idle.map((value, i) => value / floor[i]));
-    } else {
-      at.idle = await busyPerSecond(page, windowMilliseconds);
+    // The pages at x6 settle while those at x1 are measured (and both are measured well before
+    // the drink changes, a minute and three quarters after the start).
+    if (rate === 1) compared[phoneSlowdown] = await openCompared(phoneSlowdown);
+    const { homes, quizzes, floors, settled } = compared[rate];
+    const pages = (opened) => opened.map(({ page }) => page);
+    for (const page of pages([...homes, ...quizzes])) {
+      await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 15000);
+      // What the page costs, without the test's watch on its changes.
+      await page.evaluate(() => window.orvelindProbe.stopWatchingKeys());
     }
-    await page.keyboard.press('F4');
-    await waitForScreen(page, quizQuestion, 5000);
-    await page.keyboard.press('1');
-    await waitForScreen(page, answerRow, 5000);
-    at.blink = await busyPerSecond(page, windowMilliseconds);
-    // The window lay inside the answer's time: it still blinks.
-    assert.ok(await page.evaluate(answerRow), 'the answer still shows after the window');
-    assert.deepEqual(errors, []);
-    await page.close();
+    await settled;
+    // The windows last whole seconds and begin in the middle of one, so each holds as many of
+    // the clock's seconds as the next (every copy's clock turns with the browser's).
+    const midSecond = async () => {
+      const home = homes[0].page;
+      const clock = await home.evaluate(() => window.orvelindScreen.row(4));
+      await waitForScreen(home, (was) => window.orvelindScreen.row(4) !== was, 3000, clock);
+      await delay(500);
+    };
+    if (floors.length) {
+      await midSecond();
+      const idle = await weigh(pages(homes), floors, idleMilliseconds, idleRounds);
+      figures.idle = idle.ours;
+      figures.floor = idle.theirs;
+      figures.idleRatio = idle.ratio;
+    }
+    for (const quiz of pages(quizzes)) {
+      await quiz.keyboard.press('F4');
+      await waitForScreen(quiz, quizQuestion, 5000);
+    }
+    // Each answer is shown at once, so all blink over the same seconds.
+    await Promise.all(pages(quizzes).map((quiz) => quiz.keyboard.press('1')));
+    for (const quiz of pages(quizzes)) await waitForScreen(quiz, answerRow, 5000);
+    // Once the answers are drawn and said (at least half a second on), the blink alone.
+    await midSecond();
+    const blink = await weigh(pages(quizzes), pages(homes), blinkMilliseconds, blinkRounds);
+    at.blink = blink.ours;
+    at.idle = blink.theirs;
+    at.ratio = blink.ratio;
+    // The windows lay inside the answers' time: they still blink.
+    for (const quiz of pages(quizzes)) {
+      assert.ok(await quiz.evaluate(answerRow), 'the answer still shows after the windows');
+    }
+    for (const { errors } of [...homes, ...quizzes]) assert.deepEqual(errors, []);
   });
 }
-
