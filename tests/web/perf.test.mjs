@@ -34,7 +34,7 @@ const figures = {};
 // The pages of the main-thread comparisons, by the rate they run at: the copies of the page that
 // stay on the idle home screen, those that show the quiz's answer, and at x1 those of the
 // one-character page (a tab behind another is hidden and draws nothing, so each has a context of
-// its own). All are opened at the start and measured once they have settled: about half a
+// its own). They are measured once they have settled: about half a
 // minute after a page starts, its script engine gives back memory in one burst (some
 // milliseconds of the main thread, once, on every page), which is no part of the cost of a page
 // left open.
@@ -73,7 +73,6 @@ async function weigh(kind, against, milliseconds, rounds) {
 
 before(async () => {
   session = await launchBrowser();
-  compared[1] = await openCompared(1);
 });
 
 after(async () => {
@@ -138,9 +137,12 @@ for (const rate of [1, phoneSlowdown]) {
   test(`the main thread at x${rate}: while the answer blinks, beside the idle home screen`,
        async () => {
     const at = (figures[`x${rate}`] = {});
-    // The pages at x6 settle while those at x1 are measured (and both are measured well before
-    // the drink changes, a minute and three quarters after the start).
-    if (rate === 1) compared[phoneSlowdown] = await openCompared(phoneSlowdown);
+    // Both rates' pages are opened together, after the loads are timed, and settle together, so
+    // no page starts or gives back memory while another is measured (and all are measured well
+    // before the drink changes, a minute and three quarters after the start).
+    if (rate === 1) {
+      for (const each of [1, phoneSlowdown]) compared[each] = await openCompared(each);
+    }
     const { homes, quizzes, floors, settled } = compared[rate];
     const pages = (opened) => opened.map(({ page }) => page);
     for (const page of pages([...homes, ...quizzes])) {
