@@ -204,11 +204,11 @@ class JobControlE2e : public testing::Test {
     return count;
   }
 
-  // The shell, after Enter, reports the job with that word and prompts again.
+  // The shell, after Enter, reports the job with that word and prompts again on the next row
+  // (after a SIGSTOP that may be above the program's own rows, where its hidden cursor stood).
   void expectShellReports(const std::string& word) {
     type("");
-    EXPECT_TRUE(waitFor([&] { return rowContaining(shell_, word) && promptShown(); }))
-        << shell_.screenDump();
+    EXPECT_TRUE(waitFor([&] { return promptAfterReport(word); })) << shell_.screenDump();
   }
 
   PtySession shell_{shellOptions()};
