@@ -204,11 +204,14 @@ class JobControlE2e : public testing::Test {
     return count;
   }
 
-  // The shell, after Enter, reports the job with that word and prompts again on the next row
-  // (after a SIGSTOP that may be above the program's own rows, where its hidden cursor stood).
+  // The shell, after Enter, reports the job with that word and prompts again: on its last line
+  // (a report may run on to a second row), or, after a SIGSTOP, on the row under the report,
+  // which lands above the program's own rows, where its hidden cursor stood.
   void expectShellReports(const std::string& word) {
     type("");
-    EXPECT_TRUE(waitFor([&] { return promptAfterReport(word); })) << shell_.screenDump();
+    EXPECT_TRUE(waitFor([&] {
+      return (rowContaining(shell_, word) && promptShown()) || promptAfterReport(word);
+    })) << shell_.screenDump();
   }
 
   PtySession shell_{shellOptions()};

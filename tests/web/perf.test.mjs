@@ -34,10 +34,9 @@ const figures = {};
 // The pages of the main-thread comparisons, by the rate they run at: the copies of the page that
 // stay on the idle home screen, those that show the quiz's answer, and at x1 those of the
 // one-character page (a tab behind another is hidden and draws nothing, so each has a context of
-// its own). They are measured once they have settled: about half a
-// minute after a page starts, its script engine gives back memory in one burst (some
-// milliseconds of the main thread, once, on every page), which is no part of the cost of a page
-// left open.
+// its own). They are measured once they have settled: about half a minute after a page starts,
+// its script engine gives back memory in one burst (some milliseconds of the main thread, once,
+// on every page), which is no part of the cost of a page left open.
 const compared = {};
 const settledMilliseconds = 45000;
 
