@@ -49,10 +49,12 @@ async function openCompared(rate) {
     homes.push(await openPage(await own(), { viewport: phone, cpuSlowdown: rate }));
     quizzes.push(await openPage(await own(), { viewport: phone, cpuSlowdown: rate }));
     if (rate === 1) {
-      const floor = await (await own()).newPage();
-      await floor.setViewport(phone);
-      await floor.setContent(oneCharacterASecond);
-      floors.push(floor);
+      // With the test's probes too (its count of timers wraps every timer the page sets), so
+      // the two pages compared carry the same measuring.
+      const { page } = await openPage(await own(), {
+        viewport: phone, url: `data:text/html;charset=utf-8,${encodeURIComponent(oneCharacterASecond)}`,
+      });
+      floors.push(page);
     }
   }
   return { homes, quizzes, floors, settled: delay(settledMilliseconds) };
