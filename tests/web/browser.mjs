@@ -244,6 +244,28 @@ export const oneCharacterASecond = `<!doctype html><body style="background:#000;
     })();
   </script>`;
 
+// The one-character page in a browser context of its own, on the phone's screen, with the test's
+// probes too (its count of timers wraps every timer the page sets), so it carries the same
+// measuring as the pages weighed against it.
+export async function openOneCharacterPage(context) {
+  const { page } = await openPage(context, {
+    viewport: phone, url: `data:text/html;charset=utf-8,${encodeURIComponent(oneCharacterASecond)}`,
+  });
+  return page;
+}
+
+// Several kinds of page, each in copies, over the same `windows` windows: for each kind, each
+// window's value is the median of its copies (copies of one page side by side can differ by a
+// sixth for as long as they run, so one copy cannot stand for its kind).
+export async function busyOfKindsTogether(kinds, milliseconds, windows) {
+  const busy = await busyPerSecondTogether(kinds.flat(), milliseconds, windows);
+  let next = 0;
+  return kinds.map((copies) => {
+    const mine = busy.slice(next, (next += copies.length));
+    return Array.from({ length: windows }, (_, w) => median(mine.map((values) => values[w])));
+  });
+}
+
 // The page's main thread busy (Chromium's TaskDuration) over a window of `milliseconds`, in ms
 // per second. A measuring window, not a wait for a screen: nothing may poll the page meanwhile.
 export async function busyPerSecond(page, milliseconds) {

@@ -1,31 +1,44 @@
 // The idle home screen's main-thread cost (Chromium's TaskDuration, ms per second) of the page as
-// built, beside the same page with one of the containments and layouts tried for it, and a page
-// that changes one character a second; each over the same window, in rounds that take turns (in
-// alternating order), so the machine's noise falls on all alike. Prints medians and rounds.
-//   node tests/web/idle-layouts.mjs [rounds] [layout...]   (after make web; ORVELIND_PAGE as for
+// built, beside the same page with one of the containments and layouts tried for it, and the
+// page that changes one character a second, measured as the browser tests measure the goal:
+// copies of each, each in a browser context of its own, opened together, settled, and weighed
+// over the same windows (each window's value the median of its copies). Prints each layout's
+// median and the medians of its windows' ratios to the page as built and to the one-character
+// page.
+//   node tests/web/idle-layouts.mjs [copies] [layout...]   (after make web; ORVELIND_PAGE as for
 //   the tests; names of layouts to measure beside the page as built, all of them when none)
 
 import { pathToFileURL } from 'node:url';
+import { setTimeout as delay } from 'node:timers/promises';
 
-import { busyPerSecond, launchBrowser, median, oneCharacterASecond, openPage, waitForScreen } from
-    './browser.mjs';
+import { busyOfKindsTogether, launchBrowser, median, openOneCharacterPage, openPage, phone,
+         waitForScreen } from './browser.mjs';
 
-const rounds = Number(process.argv[2] ?? 6);
-const windowMilliseconds = 5000;
+const copies = Number(process.argv[2] ?? 3);
+const windowMilliseconds = 4000;
+const windows = 5;
+// A page gives back memory in one burst about half a minute after its start; the drink changes
+// a minute and three quarters after it. The windows lie between, for every page.
+const settledMilliseconds = 45000;
+const drinkMilliseconds = 105000;
 const layouts = {
   // Each gets a style sheet of its own, so they differ only in what it says.
   'as built': '.row { }',
   'contain: strict on the grid': '#screen { contain: strict; }',
   'contain: strict on each cell': '.row > span { contain: strict; }',
   'rows without layers': '.row { will-change: auto; }',
+  'rows without layers or paint containment': '.row { will-change: auto; ' +
+                                              'contain: size layout style; }',
   'cells as inline boxes': '.row { display: block; white-space: nowrap; } ' +
                            '.row > span { display: inline-block; vertical-align: top; }',
   'no clip beyond ASCII': '.row > .beyond-ascii { overflow: visible; }',
   'rows without their lines': '.lines { display: none; }',
   'lines drawn at no opacity': '.lines { opacity: 0; }',
   'lines contained together': '.lines { contain: strict; }',
+  'lines without paint containment': '.line { contain: size layout style; }',
   'lines on one layer': '.lines { will-change: transform; }',
   'lines at no opacity, one layer': '.lines { opacity: 0; will-change: opacity; }',
+  'keys contained': '#keys { contain: layout paint style; }',
 };
 // A page built otherwise (the one before a change to the page's script, say), beside this one.
 const beside = process.env.ORVELIND_PAGE_BESIDE;
@@ -36,29 +49,44 @@ for (const name of Object.keys(layouts)) {
 }
 
 const session = await launchBrowser();
-const results = {};
 try {
-  for (let round = 0; round < rounds; ++round) {
-    // Each round in the other order, so no page always follows the same one.
-    const order = Object.entries(layouts);
-    if (round % 2) order.reverse();
-    for (const [name, css] of order) {
-      const { page } = await openPage(session.browser, { url: css.url });
+  const own = async () => session.browser.createBrowserContext();
+  const kinds = Object.fromEntries(Object.keys(layouts).map((name) => [name, []]));
+  kinds['one character a second'] = [];
+  const firstOpened = Date.now();
+  // Copy by copy, every kind, so no kind is all older than another.
+  for (let n = 0; n < copies; ++n) {
+    for (const [name, css] of Object.entries(layouts)) {
+      const { page } = await openPage(await own(), { viewport: phone, url: css.url });
       if (typeof css === 'string') await page.addStyleTag({ content: css });
-      // The idle home screen is the one after the first drink, six seconds after the start.
-      await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 9000);
-      (results[name] ??= []).push(await busyPerSecond(page, windowMilliseconds));
-      await page.close();
+      kinds[name].push(page);
     }
-    const page = await session.browser.newPage();
-    await page.setContent(oneCharacterASecond);
-    (results['one character a second'] ??= []).push(await busyPerSecond(page, windowMilliseconds));
-    await page.close();
+    kinds['one character a second'].push(await openOneCharacterPage(await own()));
+  }
+  const lastOpened = Date.now();
+  for (const name of Object.keys(layouts)) {
+    for (const page of kinds[name]) {
+      await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 15000);
+      await page.evaluate(() => window.orvelindProbe.stopWatchingKeys());
+    }
+  }
+  await delay(Math.max(0, lastOpened + settledMilliseconds - Date.now()));
+  if (Date.now() + windows * windowMilliseconds > firstOpened + drinkMilliseconds) {
+    console.log('(too many pages to open before the first of them changes its drink: ' +
+                'name fewer layouts, or fewer copies)');
+  }
+  // In the middle of a second, so each window holds as many of the clock's seconds.
+  await delay(1500 - (Date.now() % 1000));
+  const names = Object.keys(kinds);
+  const busy = await busyOfKindsTogether(names.map((name) => kinds[name]), windowMilliseconds,
+                                         windows);
+  const byName = Object.fromEntries(names.map((name, i) => [name, busy[i]]));
+  const ratio = (name, to) => median(byName[name].map((value, w) => value / byName[to][w]));
+  for (const name of names) {
+    console.log(`${name.padEnd(42)} ${median(byName[name]).toFixed(2)} ms per s  ` +
+                `${ratio(name, 'as built').toFixed(3)}x as built  ` +
+                `${ratio(name, 'one character a second').toFixed(3)}x one character a second`);
   }
 } finally {
   await session.close();
-}
-for (const [name, values] of Object.entries(results)) {
-  console.log(`${name.padEnd(30)} ${median(values).toFixed(2)} ms per s  ` +
-              `(rounds: ${values.map((value) => value.toFixed(2)).join(' ')})`);
 }

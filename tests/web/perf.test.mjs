@@ -10,8 +10,8 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 
-import { busyPerSecondTogether, drawnAt, launchBrowser, median, oneCharacterASecond,
-         openPage, pageBytes, pagePath, phone, waitForScreen } from './browser.mjs';
+import { busyOfKindsTogether, drawnAt, launchBrowser, median, openOneCharacterPage, openPage,
+         pageBytes, pagePath, phone, waitForScreen } from './browser.mjs';
 import { answerRow, homeScreen, quizQuestion } from './screens.mjs';
 
 // The slower processor of a cheap phone.
@@ -48,14 +48,7 @@ async function openCompared(rate) {
   for (let n = 0; n < copies; ++n) {
     homes.push(await openPage(await own(), { viewport: phone, cpuSlowdown: rate }));
     quizzes.push(await openPage(await own(), { viewport: phone, cpuSlowdown: rate }));
-    if (rate === 1) {
-      // With the test's probes too (its count of timers wraps every timer the page sets), so
-      // the two pages compared carry the same measuring.
-      const { page } = await openPage(await own(), {
-        viewport: phone, url: `data:text/html;charset=utf-8,${encodeURIComponent(oneCharacterASecond)}`,
-      });
-      floors.push(page);
-    }
+    if (rate === 1) floors.push(await openOneCharacterPage(await own()));
   }
   return { homes, quizzes, floors, settled: delay(settledMilliseconds) };
 }
@@ -63,11 +56,7 @@ async function openCompared(rate) {
 // Over the same windows, each window's figure for each kind of page (the median of its copies),
 // the medians of those, and the median of the windows' ratios of the first kind to the second.
 async function weigh(kind, against, milliseconds, rounds) {
-  const busy = await busyPerSecondTogether([...kind, ...against], milliseconds, rounds);
-  const perWindow = (pages) => Array.from({ length: rounds },
-                                          (_, w) => median(pages.map((values) => values[w])));
-  const ours = perWindow(busy.slice(0, kind.length));
-  const theirs = perWindow(busy.slice(kind.length));
+  const [ours, theirs] = await busyOfKindsTogether([kind, against], milliseconds, rounds);
   return { ours: median(ours), theirs: median(theirs),
            ratio: median(ours.map((value, w) => value / theirs[w])) };
 }
