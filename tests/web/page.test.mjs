@@ -51,7 +51,7 @@ after(async () => {
         `  slowest ${figure(goals.keyFrameMaxMilliseconds, 'ms', 2)}`,
     `  idle main thread (TaskDuration)        ${figure(goals.idleBusyPerSecond, 'ms per s', 3)}` +
         '  (its goal is the ratio to the page below, in perf.test.mjs)',
-    `    of it script (the program and page)    ${figure(goals.idleScriptPerSecond, 'ms per s', 3)}`,
+    `    of it script, as chromium counts it    ${figure(goals.idleScriptPerSecond, 'ms per s', 3)}`,
     `    a page changing one character a second ${figure(goals.floorBusyPerSecond, 'ms per s', 3)}`,
     `  idle timer wakes                       ${figure(goals.idleWakesPerSecond, 'per s', 2)}` +
         '  (goal 1 per s)',
