@@ -67,8 +67,9 @@ TEST(ConsoleE2e, ClockInTheUsersRegionalForm) {
   };
   const Form forms[] = {
       {L"en-US", std::regex("(1[0-2]|[1-9]):[0-5][0-9]:[0-5][0-9] [AP]M")},
-      {L"de-DE", std::regex("([01][0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]")},
-      {L"fi-FI", std::regex("([01]?[0-9]|2[0-3])\\.[0-5][0-9]\\.[0-5][0-9]")},
+      // The 24-hour form shows the hour without a leading zero: 0:59:53, 21:05:07.
+      {L"de-DE", std::regex("(1?[0-9]|2[0-3]):[0-5][0-9]:[0-5][0-9]")},
+      {L"fi-FI", std::regex("(1?[0-9]|2[0-3])\\.[0-5][0-9]\\.[0-5][0-9]")},
   };
   wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
   GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH);
