@@ -254,6 +254,20 @@ export async function openOneCharacterPage(context) {
   return page;
 }
 
+// Measured pages settle first: about half a minute after a page starts, its script engine gives
+// back memory in one burst (some milliseconds of the main thread, once, on every page), which is
+// no part of the cost of a page left open. All their windows end before the drink changes, a
+// minute and three quarters after the start.
+export const settledMilliseconds = 45000;
+export const drinkChangeMilliseconds = 105000;
+
+// Waits for the idle home screen (the one after the first drink), then switches off the test's
+// watch on the grid, which sees every change of the page and would be part of what it costs.
+export async function idleHomeUnwatched(page) {
+  await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 15000);
+  await page.evaluate(() => window.orvelindProbe.stopWatchingKeys());
+}
+
 // Several kinds of page, each in copies, over the same `windows` windows: for each kind, each
 // window's value is the median of its copies (copies of one page side by side can differ by a
 // sixth for as long as they run, so one copy cannot stand for its kind).

@@ -11,16 +11,12 @@
 import { pathToFileURL } from 'node:url';
 import { setTimeout as delay } from 'node:timers/promises';
 
-import { busyOfKindsTogether, launchBrowser, median, openOneCharacterPage, openPage, phone,
-         waitForScreen } from './browser.mjs';
+import { busyOfKindsTogether, drinkChangeMilliseconds, idleHomeUnwatched, launchBrowser, median,
+         openOneCharacterPage, openPage, phone, settledMilliseconds } from './browser.mjs';
 
 const copies = Number(process.argv[2] ?? 3);
 const windowMilliseconds = 4000;
 const windows = 5;
-// A page gives back memory in one burst about half a minute after its start; the drink changes
-// a minute and three quarters after it. The windows lie between, for every page.
-const settledMilliseconds = 45000;
-const drinkMilliseconds = 105000;
 const layouts = {
   // Each gets a style sheet of its own, so they differ only in what it says.
   'as built': '.row { }',
@@ -65,13 +61,10 @@ try {
   }
   const lastOpened = Date.now();
   for (const name of Object.keys(layouts)) {
-    for (const page of kinds[name]) {
-      await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 15000);
-      await page.evaluate(() => window.orvelindProbe.stopWatchingKeys());
-    }
+    for (const page of kinds[name]) await idleHomeUnwatched(page);
   }
   await delay(Math.max(0, lastOpened + settledMilliseconds - Date.now()));
-  if (Date.now() + windows * windowMilliseconds > firstOpened + drinkMilliseconds) {
+  if (Date.now() + windows * windowMilliseconds > firstOpened + drinkChangeMilliseconds) {
     console.log('(too many pages to open before the first of them changes its drink: ' +
                 'name fewer layouts, or fewer copies)');
   }

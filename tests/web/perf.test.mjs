@@ -10,8 +10,9 @@ import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 
-import { busyOfKindsTogether, drawnAt, launchBrowser, median, openOneCharacterPage, openPage,
-         pageBytes, pagePath, phone, waitForScreen } from './browser.mjs';
+import { busyOfKindsTogether, drawnAt, idleHomeUnwatched, launchBrowser, median,
+         openOneCharacterPage, openPage, pageBytes, pagePath, phone, settledMilliseconds,
+         waitForScreen } from './browser.mjs';
 import { answerRow, homeScreen, quizQuestion } from './screens.mjs';
 
 // The slower processor of a cheap phone.
@@ -34,11 +35,8 @@ const figures = {};
 // The pages of the main-thread comparisons, by the rate they run at: the copies of the page that
 // stay on the idle home screen, those that show the quiz's answer, and at x1 those of the
 // one-character page (a tab behind another is hidden and draws nothing, so each has a context of
-// its own). They are measured once they have settled: about half a minute after a page starts,
-// its script engine gives back memory in one burst (some milliseconds of the main thread, once,
-// on every page), which is no part of the cost of a page left open.
+// its own). They are measured once they have settled.
 const compared = {};
-const settledMilliseconds = 45000;
 
 async function openCompared(rate) {
   const own = async () => session.browser.createBrowserContext();
@@ -135,11 +133,7 @@ for (const rate of [1, phoneSlowdown]) {
     }
     const { homes, quizzes, floors, settled } = compared[rate];
     const pages = (opened) => opened.map(({ page }) => page);
-    for (const page of pages([...homes, ...quizzes])) {
-      await waitForScreen(page, () => window.orvelindScreen.row(21).includes('F9 > Quit'), 15000);
-      // What the page costs, without the test's watch on its changes.
-      await page.evaluate(() => window.orvelindProbe.stopWatchingKeys());
-    }
+    for (const page of pages([...homes, ...quizzes])) await idleHomeUnwatched(page);
     await settled;
     // The windows last whole seconds and begin in the middle of one, so each holds as many of
     // the clock's seconds as the next (every copy's clock turns with the browser's).
