@@ -917,8 +917,7 @@ std::vector<Row> idleRows(const Settings& settings, const std::vector<IdleFigure
     const double peerCpu = static_cast<double>(round.peer.cpuNanoseconds) / 1e6 / programSeconds;
     // The goal is against the floor, which runs beside them: the peer's own figure moves inside
     // the kernel's noise, the floor is that noise.
-    const double floorCpu =
-        static_cast<double>(round.floor.cpuNanoseconds) / 1e6 / programSeconds;
+    const double floorCpu = static_cast<double>(round.floor.cpuNanoseconds) / 1e6 / programSeconds;
     const bool met = oursCpu <= 1.3 * floorCpu;
     everyRound = everyRound && met;
     floorRatios.push_back(floorCpu > 0 ? oursCpu / floorCpu : NAN);
