@@ -62,13 +62,15 @@ bench:
 	cmake --build $(BUILD)-release
 	BUILD=$(BUILD)-release sh bench/run
 
-# The unit and scenario tests (the 48-hour soak among them) under AddressSanitizer and
-# UndefinedBehaviorSanitizer; any finding fails the run.
+# The unit and scenario tests (the 48-hour soak among them) and the editions' tables under
+# AddressSanitizer and UndefinedBehaviorSanitizer; any finding fails the run.
+SANITIZE_TESTS = orvelind_tests orvelind_terminal_tests orvelind_web_tests orvelind_windows_tests
 sanitize: packages-test
 	cmake -S . -B $(BUILD)-sanitize $(CMAKE_FLAGS) -DORVELIND_SANITIZE=ON -DORVELIND_TESTS=ON >/dev/null
-	cmake --build $(BUILD)-sanitize --target orvelind_tests
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  $(BUILD)-sanitize/tests/orvelind_tests --gtest_brief=1
+	cmake --build $(BUILD)-sanitize --target $(SANITIZE_TESTS)
+	for t in $(SANITIZE_TESTS); do \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	    $(BUILD)-sanitize/tests/$$t --gtest_brief=1 || exit 1; done
 
 # The key decoder under libFuzzer for FUZZ_SECONDS, from the seed corpus of real sequences.
 fuzz:
@@ -77,8 +79,8 @@ fuzz:
 	  -DORVELIND_TESTS=OFF >/dev/null
 	cmake --build $(BUILD)-fuzz --target key_decoder_fuzz
 	mkdir -p $(BUILD)-fuzz/corpus
-	$(BUILD)-fuzz/tests/fuzz/key_decoder_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
-	  -rss_limit_mb=512 -print_final_stats=1 $(BUILD)-fuzz/corpus tests/fuzz/corpus/key_decoder
+	$(BUILD)-fuzz/editions/terminal/tests/fuzz/key_decoder_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=5 \
+	  -rss_limit_mb=512 -print_final_stats=1 $(BUILD)-fuzz/corpus editions/terminal/tests/fuzz/corpus/key_decoder
 
 # The program built with Clang and libc++ (the C++ library of macOS and FreeBSD), and every test
 # built with the same compiler and library and run: GoogleTest is compiled here from Debian's
@@ -137,9 +139,9 @@ web-run: web
 # browser runs beside the idle page's measure.
 web-test: web
 	@sh tools/ensure-packages $(WEB_TEST_PACKAGES)
-	cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
+	cd editions/web/tests/browser && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
-	cd tests/web && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test --test-concurrency=1 \
+	cd editions/web/tests/browser && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test --test-concurrency=1 \
 	  --test-reporter=./reporter.mjs
 
 # The Windows console edition (an extension): one static build-windows/orvelind.exe, cross-compiled
@@ -148,7 +150,7 @@ web-test: web
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PACKAGES = cmake ninja-build g++-mingw-w64-x86-64
 WINDOWS_TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest wine64 tmux
-WINDOWS_CMAKE_FLAGS = $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/mingw-w64-x86_64.cmake)
+WINDOWS_CMAKE_FLAGS = $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(abspath editions/windows/mingw-w64-x86_64.cmake)
 # The project's root builds it under the mingw-w64 toolchain file. A build folder left by the
 # edition's former configuration from windows/ alone is started afresh, all but its wine prefix,
 # which is kept so the tests do not make it again.
@@ -166,7 +168,7 @@ windows-test:
 	@$(WINDOWS_FRESH)
 	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
 	cmake --build $(WINDOWS_BUILD)
-	sh tests/windows/run $(WINDOWS_BUILD)
+	sh editions/windows/tests/run $(WINDOWS_BUILD)
 
 packages-run:
 	@sh tools/ensure-packages $(RUN_PACKAGES)

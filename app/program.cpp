@@ -133,7 +133,7 @@ void Program::QuitSequence() {
   con.endProgram();
 }
 
-Outcome runProgram(console::Terminal& terminal, clocks::WallClock& clock,
+Outcome runProgram(console::Surface& terminal, clocks::WallClock& clock,
                    clocks::RegionalSettings settings) {
   console::TextConsole con(terminal, clock);
   runtime::RandomGenerator random;

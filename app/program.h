@@ -66,7 +66,7 @@ class Program {
 
 // One whole run on a terminal, from the first start-up to the end, with a generator of its own.
 // The caller gives the terminal back, then calls leaveReport.
-Outcome runProgram(console::Terminal& terminal, clocks::WallClock& clock,
+Outcome runProgram(console::Surface& terminal, clocks::WallClock& clock,
                    clocks::RegionalSettings settings);
 // A fatal error's report vanished with the screen: this leaves it on standard error, where the
 // user can still read it. Returns the exit status.

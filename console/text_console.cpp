@@ -33,7 +33,7 @@ std::int64_t tickStart(std::int64_t tick) {
   return whole * tickDenominator + (rest * tickDenominator + tickNumerator - 1) / tickNumerator;
 }
 
-TextConsole::TextConsole(Terminal& terminal, clocks::WallClock& clock)
+TextConsole::TextConsole(Surface& terminal, clocks::WallClock& clock)
     : terminal_(terminal), clock_(clock) {}
 
 void TextConsole::setTextMode() {

@@ -27,7 +27,7 @@
 #include "clock/wall_clock.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
-#include "console/terminal.h"
+#include "console/surface.h"
 #include "runtime/fatal_error.h"
 
 namespace console {
@@ -45,7 +45,7 @@ std::int64_t tickStart(std::int64_t tick);
 
 class TextConsole {
  public:
-  TextConsole(Terminal& terminal, clocks::WallClock& clock);
+  TextConsole(Surface& terminal, clocks::WallClock& clock);
 
   // The text screen; each is followed by a step boundary.
   void setTextMode();
@@ -94,7 +94,7 @@ class TextConsole {
   // The prompt's wait: the keys typed so far are discarded, then one key-down of any kind.
   void waitForAnyKeyDown();
 
-  Terminal& terminal_;
+  Surface& terminal_;
   clocks::WallClock& clock_;
   Screen screen_;
   Keyboard keyboard_;

@@ -9,6 +9,12 @@
 // as it is played and hide a growing heap), and at every wait notes the stack depth, the heap in
 // use and what the screen shows. Keys that end the program (Esc on the home screen, F9, the break
 // key) are never typed: the run has to last.
+//
+// The heap's figure is the GNU C library's (mallinfo2): where there is none (the Windows build) the
+// soak is left out.
+
+#include <cstddef>
+#if defined(__GLIBC__)
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -180,7 +186,7 @@ class User {
 // The terminal of the soak: plays the user's presses on simulated time as VirtualTerminal plays a
 // script (the run stops with ScriptDone at the end), and at every wait notes how deep the stack
 // is, how much heap is in use and which screen is showing.
-class SoakTerminal final : public console::Terminal {
+class SoakTerminal final : public console::Surface {
  public:
   SoakTerminal(SimulatedClock& clock, User& user, std::int64_t end, const std::string& address)
       : clock_(clock), user_(user), end_(end), recipeAddress_(address) {}
@@ -335,3 +341,5 @@ TEST(Soak, FortyEightHoursOfRandomUseStayFlatAndNeverFail) {
 }
 
 }  // namespace
+
+#endif  // __GLIBC__

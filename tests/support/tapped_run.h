@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/program.h"
-#include "console/terminal.h"
+#include "console/surface.h"
 #include "console/text_console.h"
 #include "tests/support/program_run.h"
 #include "tests/support/simulated_clock.h"
@@ -17,9 +17,9 @@
 
 namespace testing_support {
 
-class TerminalTap final : public console::Terminal {
+class TerminalTap final : public console::Surface {
  public:
-  TerminalTap(console::Terminal& inner, clocks::WallClock& clock) : inner_(inner), clock_(clock) {}
+  TerminalTap(console::Surface& inner, clocks::WallClock& clock) : inner_(inner), clock_(clock) {}
 
   // Called before each wait that can last (its deadline has not passed yet).
   std::function<void()> onWait;
@@ -37,7 +37,7 @@ class TerminalTap final : public console::Terminal {
   }
 
  private:
-  console::Terminal& inner_;
+  console::Surface& inner_;
   clocks::WallClock& clock_;
 };
 

@@ -18,14 +18,14 @@
 
 #include "console/key_press.h"
 #include "console/screen.h"
-#include "console/terminal.h"
+#include "console/surface.h"
 #include "tests/support/simulated_clock.h"
 
 namespace testing_support {
 
 struct ScriptDone {};
 
-class VirtualTerminal final : public console::Terminal {
+class VirtualTerminal final : public console::Surface {
  public:
   explicit VirtualTerminal(SimulatedClock& clock) : clock_(clock) {}
 
