@@ -22,7 +22,4 @@ struct RegionalSettings {
 // nl_langinfo(T_FMT) gives it). The C and POSIX locales offer no regional time settings.
 RegionalSettings regionalSettingsFrom(std::string_view localeName, std::string_view timeFormat);
 
-// The settings of the process's LC_TIME locale, taken from the environment.
-RegionalSettings readRegionalSettings();
-
 }  // namespace clocks

@@ -7,7 +7,7 @@
 
 #include "runtime/idle_path.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 // Beyond this many, one-step moves never beat the terminal's n-step ones.
@@ -154,4 +154,4 @@ ORVELIND_IDLE_PATH std::optional<CursorMoves::Place> CursorMoves::parkingPlace(
   return Place{rows_ - 1, columns_ - 1};
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -29,7 +29,7 @@
 #include "console/screen.h"
 #include "editions/terminal/terminfo.h"
 
-namespace console {
+namespace console::tty {
 
 // The rows that scroll, in terminal rows; unknown until set or reset.
 struct Region {
@@ -110,4 +110,4 @@ class CursorMoves {
   mutable std::size_t nextRemembered_ = 0;
 };
 
-}  // namespace console
+}  // namespace console::tty

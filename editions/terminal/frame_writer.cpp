@@ -17,7 +17,7 @@
 #include "editions/terminal/size_notice.h"
 #include "runtime/idle_path.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 // Beyond this many cells, writing the cells between two changes again never beats a move.
@@ -491,4 +491,4 @@ std::string FrameWriter::leave() {
   return out;
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -53,7 +53,7 @@
 #include "editions/terminal/pen.h"
 #include "editions/terminal/terminfo.h"
 
-namespace console {
+namespace console::tty {
 
 class FrameWriter {
  public:
@@ -144,7 +144,9 @@ class FrameWriter {
            place_.columns() == screenColumns;
   }
   void park(Draft& d) const;
-  bool fullRegion(const Region& region) const { return console::fullRegion(region, place_.rows()); }
+  bool fullRegion(const Region& region) const {
+    return console::tty::fullRegion(region, place_.rows());
+  }
   bool wrapsAtOnce() const { return caps_.autoMargins && !caps_.lastColumnHolds; }
   bool sizeFits() const { return place_.sizeFits(); }
   int originRow() const { return place_.originRow(); }
@@ -169,4 +171,4 @@ class FrameWriter {
   std::array<std::string, 256> glyphs_;
 };
 
-}  // namespace console
+}  // namespace console::tty

@@ -7,7 +7,7 @@
 
 #include "console/cp437.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 // Bytes 0-31, then 127, then 128-255.
@@ -38,4 +38,4 @@ char32_t shownGlyph(std::uint8_t byte, const std::function<bool(char32_t)>& show
   return static_cast<char32_t>(static_cast<unsigned char>(asciiStandIn(byte)));
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace console {
+namespace console::tty {
 
 // The ASCII stand-in (32-126) of a byte's glyph; bytes 32-126 stand for themselves.
 char asciiStandIn(std::uint8_t byte);
@@ -16,4 +16,4 @@ char asciiStandIn(std::uint8_t byte);
 // the terminal's character set can draw it in one cell, its ASCII stand-in otherwise.
 char32_t shownGlyph(std::uint8_t byte, const std::function<bool(char32_t)>& shows);
 
-}  // namespace console
+}  // namespace console::tty

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace console {
+namespace console::tty {
 
 void GridPlacement::setSize(int rowCount, int columnCount) {
   rows_ = rowCount;
@@ -63,4 +63,4 @@ void GridPlacement::followScroll(Grid& shown, const ShownScroll& scroll, const C
   }
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -21,7 +21,7 @@
 
 #include "console/screen.h"
 
-namespace console {
+namespace console::tty {
 
 // The part of a grid scroll a terminal shows: terminal rows top to bottom (inclusive), which hold
 // grid rows firstRow up to endRow (exclusive), move up by count.
@@ -77,4 +77,4 @@ class GridPlacement {
   std::bitset<screenRows> leftOff_;
 };
 
-}  // namespace console
+}  // namespace console::tty

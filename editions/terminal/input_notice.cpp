@@ -13,7 +13,7 @@
 
 #include "runtime/idle_path.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 volatile std::sig_atomic_t arrived = 1;
@@ -81,4 +81,4 @@ ORVELIND_IDLE_PATH void InputNotice::clear() {
   arrived = 0;
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -12,7 +12,7 @@
 // program shares with its shell is never changed. Where any step of this fails, the notice says
 // "maybe" every time and the boundaries poll as before.
 
-namespace console {
+namespace console::tty {
 
 class InputNotice {
  public:
@@ -34,4 +34,4 @@ class InputNotice {
   bool handlerInstalled_ = false;
 };
 
-}  // namespace console
+}  // namespace console::tty

@@ -19,7 +19,7 @@
 #include "console/utf8.h"
 #include "runtime/idle_path.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 using Extras = std::vector<std::pair<std::string, KeyPress>>;
@@ -418,4 +418,4 @@ ORVELIND_IDLE_PATH std::vector<KeyPress> KeyDecoder::expire(std::int64_t now) {
   return decodeHeld(held_, extra_, true);
 }
 
-}  // namespace console
+}  // namespace console::tty

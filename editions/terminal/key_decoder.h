@@ -28,7 +28,7 @@
 
 #include "console/key_press.h"
 
-namespace console {
+namespace console::tty {
 
 // How long a lone Esc is held to see whether the rest of a key's sequence follows, in
 // microseconds. A terminal sends a key's sequence in one write, so its bytes come within far less.
@@ -64,4 +64,4 @@ class KeyDecoder {
   std::int64_t heldSince_ = 0;  // when the held bytes last started or went on waiting
 };
 
-}  // namespace console
+}  // namespace console::tty

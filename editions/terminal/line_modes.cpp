@@ -3,7 +3,7 @@
 
 #include "editions/terminal/line_modes.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 // The program's modes, made from those found.
@@ -34,4 +34,4 @@ void LineModes::restoreFound() const {
   if (found_) tcsetattr(fd_, TCSADRAIN, &*found_);
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace console {
+namespace console::tty {
 
 class LineModes {
  public:
@@ -30,4 +30,4 @@ class LineModes {
   std::optional<termios> program_;
 };
 
-}  // namespace console
+}  // namespace console::tty

@@ -13,7 +13,7 @@
 
 #include "editions/terminal/glyph_stand_in.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 // Whether the locale's character set has the character and draws it in one cell.
@@ -60,4 +60,4 @@ std::array<std::string, 256> localeGlyphs() {
   return glyphs;
 }
 
-}  // namespace console
+}  // namespace console::tty

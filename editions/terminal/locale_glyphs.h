@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-namespace console {
+namespace console::tty {
 
 // A UTF-8 locale named in the environment but missing from the system (never generated) leaves
 // the C locale, whose ASCII would hide every glyph; the terminal still reads UTF-8, as the name
@@ -17,4 +17,4 @@ void adoptMissingUtf8Locale();
 // The 256 byte strings, in the current locale.
 std::array<std::string, 256> localeGlyphs();
 
-}  // namespace console
+}  // namespace console::tty

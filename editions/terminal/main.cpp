@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "app/program.h"
-#include "clock/regional_settings.h"
 #include "clock/system_clock.h"
+#include "editions/terminal/locale_regional_settings.h"
 #include "editions/terminal/tty_terminal.h"
 
 #ifndef ORVELIND_VERSION
@@ -81,13 +81,13 @@ std::optional<int> answerArguments(int argc, char** argv) {
 int main(int argc, char** argv) {
   if (const std::optional<int> answered = answerArguments(argc, argv)) return *answered;
   std::setlocale(LC_ALL, "");
-  const clocks::RegionalSettings settings = clocks::readRegionalSettings();
+  const clocks::RegionalSettings settings = clocks::readLocaleRegionalSettings();
   clocks::SystemClock clock;
 
-  std::optional<console::TtyTerminal> terminal;
+  std::optional<console::tty::TtyTerminal> terminal;
   try {
     terminal.emplace(clock);
-  } catch (const console::TerminalUnavailable& error) {
+  } catch (const console::tty::TerminalUnavailable& error) {
     std::fprintf(stderr, "%s\n", error.what());
     return 1;
   }
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     const app::Outcome outcome = app::runProgram(*terminal, clock, settings);
     terminal->restore();
     return app::leaveReport(outcome);
-  } catch (const console::TerminalSignalled& signalled) {
+  } catch (const console::tty::TerminalSignalled& signalled) {
     terminal->restore();
     std::signal(signalled.signal, SIG_DFL);
     std::raise(signalled.signal);

@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-namespace console {
+namespace console::tty {
 namespace {
 
 // xterm-256 colours nearest the VGA text palette, PC order.
@@ -56,4 +56,4 @@ TerminalColors terminalColorsOf(ColorDepth depth, int foreground, int background
   return {-1, -1, bright};
 }
 
-}  // namespace console
+}  // namespace console::tty

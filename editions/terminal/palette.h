@@ -12,7 +12,7 @@
 //  - fewer (or none): no colours, bold alone for the bright foregrounds.
 // Pure: no terminal headers.
 
-namespace console {
+namespace console::tty {
 
 enum class ColorDepth { none, eight, sixteen, full, direct };
 
@@ -35,4 +35,4 @@ struct TerminalColors {
 TerminalColors terminalColorsOf(ColorDepth depth, int foreground, int background,
                                 ColorOrder order = ColorOrder::standard);
 
-}  // namespace console
+}  // namespace console::tty

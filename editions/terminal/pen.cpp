@@ -7,7 +7,7 @@
 
 #include "runtime/idle_path.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 // Whether a sequence sets the pen itself (an SGR, as some descriptions put before their erase):
@@ -132,4 +132,4 @@ void PenWriter::setEraseBackground(std::string& out, SentPen& sent, const Cell& 
   setPen(out, sent, pen);
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -27,7 +27,7 @@
 #include "editions/terminal/palette.h"
 #include "editions/terminal/terminfo.h"
 
-namespace console {
+namespace console::tty {
 
 // Pen colours that are no colour number: not known, any (a blank's foreground), the terminal's own.
 inline constexpr int unknownColour = -2;
@@ -95,4 +95,4 @@ class PenWriter {
   std::array<int, 8> backgrounds_{};
 };
 
-}  // namespace console
+}  // namespace console::tty

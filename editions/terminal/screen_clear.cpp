@@ -3,7 +3,7 @@
 
 #include "editions/terminal/screen_clear.h"
 
-namespace console {
+namespace console::tty {
 
 bool resetsTerminal(const std::string& sequence) {
   static const std::string reset =
@@ -36,4 +36,4 @@ std::string clearedHome(const TerminalCapabilities& capabilities) {
              : capabilities.clearScreen;
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -17,7 +17,7 @@
 
 #include "editions/terminal/terminfo.h"
 
-namespace console {
+namespace console::tty {
 
 // Whether `sequence` holds a full reset of the terminal.
 bool resetsTerminal(const std::string& sequence);
@@ -29,4 +29,4 @@ bool keepClearsFromResetting(TerminalCapabilities& capabilities);
 // The screen cleared and the cursor on its first cell.
 std::string clearedHome(const TerminalCapabilities& capabilities);
 
-}  // namespace console
+}  // namespace console::tty

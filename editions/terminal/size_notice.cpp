@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace console {
+namespace console::tty {
 
 std::string sizeNotice(int columns, int rows, int neededRows) {
   const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
@@ -22,4 +22,4 @@ std::string sizeNotice(int columns, int rows, int neededRows) {
   return {};
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -15,7 +15,7 @@
 #include <iterator>
 #include <vector>
 
-namespace console {
+namespace console::tty {
 namespace {
 
 struct Shared {
@@ -206,4 +206,4 @@ bool TerminalSignals::stopGroup(int signo) {
   return shared.continues != before;
 }
 
-}  // namespace console
+}  // namespace console::tty

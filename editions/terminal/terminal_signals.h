@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace console {
+namespace console::tty {
 
 // A signal whose default action ends the process arrived (SIGTERM, SIGHUP, SIGUSR1, ... sent by
 // another process); thrown out of waitForKeys so the program unwinds, restores the terminal and
@@ -89,4 +89,4 @@ class TerminalSignals {
   bool suspendAllowed_ = true;
 };
 
-}  // namespace console
+}  // namespace console::tty

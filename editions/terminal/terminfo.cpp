@@ -18,7 +18,7 @@
 #include <term.h>
 #endif
 
-namespace console {
+namespace console::tty {
 namespace {
 
 // A string of the current description, or empty when it has none. The library's functions take
@@ -208,4 +208,4 @@ std::optional<TerminalCapabilities> terminfoCapabilities(const std::string& term
   return fromDescriptionOf(term, [] { return Terminfo().capabilities(); });
 }
 
-}  // namespace console
+}  // namespace console::tty

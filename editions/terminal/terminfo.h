@@ -23,7 +23,7 @@
 
 #include "editions/terminal/palette.h"
 
-namespace console {
+namespace console::tty {
 
 // What the frame writer uses of a terminal's description: capability strings as the database
 // gives them (parameterised ones with their % codes, padding marks taken out), empty where the
@@ -117,4 +117,4 @@ std::optional<std::map<std::string, std::string>> terminfoStrings(
 // Another terminal's capabilities for the frame writer, read by name in the same way.
 std::optional<TerminalCapabilities> terminfoCapabilities(const std::string& term);
 
-}  // namespace console
+}  // namespace console::tty

@@ -9,7 +9,7 @@
 
 #include "editions/terminal/key_decoder.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 struct NamedKey {
@@ -76,4 +76,4 @@ std::vector<std::pair<std::string, KeyPress>> keySequences(
   return sequences;
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -17,7 +17,7 @@
 
 #include "console/key_press.h"
 
-namespace console {
+namespace console::tty {
 
 // kf1-kf63, the arrows (kcuu1 kcud1 kcub1 kcuf1) and khome kend kich1 kdch1 kpp knp.
 std::vector<std::string> keyCapabilityNames();
@@ -30,4 +30,4 @@ std::optional<KeyPress> keyOfCapability(std::string_view name, std::string_view 
 std::vector<std::pair<std::string, KeyPress>> keySequences(
     const std::function<std::string(const std::string&)>& capability);
 
-}  // namespace console
+}  // namespace console::tty

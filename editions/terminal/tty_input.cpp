@@ -15,7 +15,7 @@
 
 #include "runtime/idle_path.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 constexpr char ctrlZ = 26;
@@ -95,4 +95,4 @@ TtyInput::Read TtyInput::read() {
   return result;
 }
 
-}  // namespace console
+}  // namespace console::tty

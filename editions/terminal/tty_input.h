@@ -18,7 +18,7 @@
 #include "console/key_press.h"
 #include "editions/terminal/key_decoder.h"
 
-namespace console {
+namespace console::tty {
 
 class TtyInput {
  public:
@@ -56,4 +56,4 @@ class TtyInput {
   std::string unread_;  // read, not yet decoded: what followed a Ctrl+Z
 };
 
-}  // namespace console
+}  // namespace console::tty

@@ -50,7 +50,7 @@
 #include "editions/terminal/tty_input.h"
 #include "runtime/idle_path.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 // Standard input and output must both be a terminal: the message names the one that is not,
@@ -378,4 +378,4 @@ ORVELIND_IDLE_PATH bool TtyTerminal::inputMayHaveArrived() {
   return escape && *escape <= clock_.monotonicMicroseconds();
 }
 
-}  // namespace console
+}  // namespace console::tty

@@ -22,7 +22,7 @@
 #include "editions/terminal/terminfo.h"
 #include "editions/terminal/tty_input.h"
 
-namespace console {
+namespace console::tty {
 
 // No terminal to run on (standard input or output is not one, the one on standard input is not
 // the program's controlling terminal, its description cannot drive it, or it cannot be set up).
@@ -79,4 +79,4 @@ class TtyTerminal final : public Surface {
   bool redrawPending_ = true;
 };
 
-}  // namespace console
+}  // namespace console::tty

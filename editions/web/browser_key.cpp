@@ -11,7 +11,7 @@
 #include "console/cp437.h"
 #include "console/utf8.h"
 
-namespace console {
+namespace console::web {
 
 namespace {
 
@@ -142,4 +142,4 @@ bool programTakesBrowserKey(const BrowserKey& key) {
   return true;
 }
 
-}  // namespace console
+}  // namespace console::web

@@ -22,7 +22,7 @@
 
 #include "console/key_press.h"
 
-namespace console {
+namespace console::web {
 
 struct BrowserKey {
   std::string_view key;   // KeyboardEvent.key: "a", "F2", "Shift", "ArrowUp", ...
@@ -40,4 +40,4 @@ std::optional<KeyPress> keyPressOfBrowserKey(const BrowserKey& key);
 // browser keeps its shortcuts of Ctrl with other letters, and the modifiers alone.
 bool programTakesBrowserKey(const BrowserKey& key);
 
-}  // namespace console
+}  // namespace console::web

@@ -3,15 +3,15 @@
 // the page says with which status it ended, and a key or a click starts it again from the top.
 
 #include "app/program.h"
-#include "editions/web/page_clock.h"
+#include "editions/web/browser_clock.h"
 #include "editions/web/page_terminal.h"
 
 int main() {
-  console::PageClock clock;
-  console::PageTerminal terminal(clock);
+  clocks::BrowserClock clock;
+  console::web::PageTerminal terminal(clock);
   for (;;) {
     const app::Outcome outcome =
-        app::runProgram(terminal, clock, console::readBrowserRegionalSettings());
+        app::runProgram(terminal, clock, clocks::readBrowserRegionalSettings());
     // The report stays on the screen; the browser's console keeps it too.
     terminal.awaitNewStart(app::leaveReport(outcome));
   }

@@ -1,6 +1,6 @@
-// The page's side of each call is a function of editions/web/page.js (orvelindPage). A wait suspends the
-// program (Asyncify) until the page's promise is settled; the key-down handler runs meanwhile, as
-// a plain call into the module that only maps the key and keeps it.
+// The page's side of each call is a function of editions/web/page.js (orvelindPage). A wait
+// suspends the program (Asyncify) until the page's promise is settled; the key-down handler runs
+// meanwhile, as a plain call into the module that only maps the key and keeps it.
 
 #include "editions/web/page_terminal.h"
 
@@ -26,7 +26,7 @@ EM_ASYNC_JS(void, pageEnded, (int status), {
 });
 // clang-format on
 
-namespace console {
+namespace console::web {
 
 namespace {
 
@@ -85,19 +85,19 @@ void PageTerminal::awaitNewStart(int status) {
   arrived_.clear();
 }
 
-}  // namespace console
+}  // namespace console::web
 
 // Called by the page's key-down handler. Bit 0: the program reads the key; bit 1: a key press
 // arrived, so a wait ends.
 extern "C" EMSCRIPTEN_KEEPALIVE int orvelind_key_down(const char* key, const char* code,
                                                       int modifiers) {
-  if (console::keyTarget == nullptr) return 0;
-  const console::BrowserKey browserKey{key,
-                                       code,
-                                       (modifiers & 1) != 0,
-                                       (modifiers & 2) != 0,
-                                       (modifiers & 4) != 0,
-                                       (modifiers & 8) != 0};
-  const auto taken = console::keyTarget->keyDown(browserKey);
+  if (console::web::keyTarget == nullptr) return 0;
+  const console::web::BrowserKey browserKey{key,
+                                            code,
+                                            (modifiers & 1) != 0,
+                                            (modifiers & 2) != 0,
+                                            (modifiers & 4) != 0,
+                                            (modifiers & 8) != 0};
+  const auto taken = console::web::keyTarget->keyDown(browserKey);
   return (taken.byProgram ? 1 : 0) | (taken.arrived ? 2 : 0);
 }

@@ -18,7 +18,7 @@
 #include "editions/web/browser_key.h"
 #include "editions/web/shown_grid.h"
 
-namespace console {
+namespace console::web {
 
 class PageTerminal final : public Surface {
  public:
@@ -49,4 +49,4 @@ class PageTerminal final : public Surface {
   std::vector<KeyPress> arrived_;
 };
 
-}  // namespace console
+}  // namespace console::web

@@ -4,7 +4,7 @@
 
 #include "console/cp437.h"
 
-namespace console {
+namespace console::web {
 
 std::vector<CellChange> ShownGrid::takeChanges(Screen& screen) {
   std::vector<CellChange> changes;
@@ -23,4 +23,4 @@ std::vector<CellChange> ShownGrid::takeChanges(Screen& screen) {
   return changes;
 }
 
-}  // namespace console
+}  // namespace console::web

@@ -13,7 +13,7 @@
 
 #include "console/screen.h"
 
-namespace console {
+namespace console::web {
 
 // One cell to redraw: its place (row 0-24, column 0-79), its glyph as a Unicode code point, its
 // colours (foreground 0-15, background 0-7) and whether it blinks.
@@ -37,4 +37,4 @@ class ShownGrid {
   std::array<std::array<Cell, screenColumns>, screenRows> cells_{};
 };
 
-}  // namespace console
+}  // namespace console::web

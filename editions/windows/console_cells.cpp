@@ -4,7 +4,7 @@
 
 #include "console/cp437.h"
 
-namespace console {
+namespace console::windows {
 
 ConsoleCell ConsoleCells::consoleCellOf(const Cell& cell) const {
   const auto attribute = static_cast<std::uint16_t>(cell.foreground | cell.background << 4);
@@ -74,4 +74,4 @@ std::vector<CellRun> ConsoleCells::everything() const {
   return runs;
 }
 
-}  // namespace console
+}  // namespace console::windows

@@ -17,7 +17,7 @@
 
 #include "console/screen.h"
 
-namespace console {
+namespace console::windows {
 
 // Half of the blink's period: the glyph shows for this long, then is blank for as long.
 inline constexpr std::int64_t blinkPhaseMicroseconds = 250'000;
@@ -72,4 +72,4 @@ class ConsoleCells {
   bool hidden_ = false;
 };
 
-}  // namespace console
+}  // namespace console::windows

@@ -10,7 +10,7 @@
 
 #include "console/cp437.h"
 
-namespace console {
+namespace console::windows {
 
 namespace {
 
@@ -130,4 +130,4 @@ std::vector<KeyPress> keyPressesOfConsoleKey(const ConsoleKeyEvent& event) {
   return std::vector<KeyPress>(event.repeatCount == 0 ? 1 : event.repeatCount, *press);
 }
 
-}  // namespace console
+}  // namespace console::windows

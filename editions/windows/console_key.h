@@ -24,7 +24,7 @@
 
 #include "console/key_press.h"
 
-namespace console {
+namespace console::windows {
 
 // The numbers of the Win32 console's own key event, written out here so the mapping builds
 // without the Windows headers; console_terminal.cpp checks them against those headers.
@@ -80,4 +80,4 @@ struct ConsoleKeyEvent {
 
 std::vector<KeyPress> keyPressesOfConsoleKey(const ConsoleKeyEvent& event);
 
-}  // namespace console
+}  // namespace console::windows

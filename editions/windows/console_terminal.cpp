@@ -28,7 +28,7 @@
 
 #include "editions/windows/console_key.h"
 
-namespace console {
+namespace console::windows {
 
 static_assert(consoleKey::cancel == VK_CANCEL && consoleKey::escape == VK_ESCAPE &&
               consoleKey::f1 == VK_F1 && consoleKey::f12 == VK_F12 &&
@@ -377,4 +377,4 @@ std::vector<KeyPress> ConsoleTerminal::waitForKeys(std::optional<std::int64_t> d
   }
 }
 
-}  // namespace console
+}  // namespace console::windows

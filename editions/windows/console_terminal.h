@@ -20,7 +20,7 @@
 #include "console/surface.h"
 #include "editions/windows/console_cells.h"
 
-namespace console {
+namespace console::windows {
 
 // No console to run in (none attached, or input or output redirected). The message is one
 // sentence for the user.
@@ -84,4 +84,4 @@ class ConsoleTerminal final : public Surface {
   std::optional<std::pair<int, int>> origin_;
 };
 
-}  // namespace console
+}  // namespace console::windows

@@ -14,7 +14,7 @@
 #include "app/program.h"
 #include "clock/system_clock.h"
 #include "editions/windows/console_terminal.h"
-#include "editions/windows/windows_locale.h"
+#include "editions/windows/windows_regional_settings.h"
 
 namespace {
 
@@ -40,13 +40,13 @@ void tellNoConsole(const char* message) {
 }  // namespace
 
 int main() {
-  const clocks::RegionalSettings settings = console::readWindowsRegionalSettings();
+  const clocks::RegionalSettings settings = clocks::readWindowsRegionalSettings();
   clocks::SystemClock clock;
 
-  std::optional<console::ConsoleTerminal> terminal;
+  std::optional<console::windows::ConsoleTerminal> terminal;
   try {
     terminal.emplace(clock);
-  } catch (const console::ConsoleUnavailable& error) {
+  } catch (const console::windows::ConsoleUnavailable& error) {
     tellNoConsole(error.what());
     return 1;
   }
@@ -55,7 +55,7 @@ int main() {
     const app::Outcome outcome = app::runProgram(*terminal, clock, settings);
     terminal->restore();
     return app::leaveReport(outcome);
-  } catch (const console::ConsoleClosed& closed) {
+  } catch (const console::windows::ConsoleClosed& closed) {
     terminal->restore();
     return closed.status;
   }

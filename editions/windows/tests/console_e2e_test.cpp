@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/expected_rows.h"
 #include "editions/windows/tests/console_driver.h"
+#include "tests/support/expected_rows.h"
 
 namespace {
 

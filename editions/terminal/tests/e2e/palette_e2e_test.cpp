@@ -21,7 +21,7 @@
 
 namespace {
 
-using console::ColorDepth;
+using console::tty::ColorDepth;
 using testing_support::CellColor;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
@@ -82,10 +82,10 @@ console::Screen allColourPairs() {
 class PaletteE2e : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    const auto caps = console::terminfoCapabilities(GetParam());
+    const auto caps = console::tty::terminfoCapabilities(GetParam());
     ASSERT_TRUE(caps.has_value()) << "no description of " << GetParam();
     depth_ = caps->depth;
-    console::FrameWriter writer(*caps);
+    console::tty::FrameWriter writer(*caps);
     std::array<std::string, 256> glyphs;
     for (int byte = 0; byte < 256; ++byte) glyphs[byte] = std::string(1, static_cast<char>(byte));
     writer.setGlyphs(glyphs);

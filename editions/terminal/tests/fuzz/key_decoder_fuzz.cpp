@@ -24,8 +24,8 @@
 
 namespace {
 
-using console::KeyDecoder;
 using console::KeyPress;
+using console::tty::KeyDecoder;
 using Extras = std::vector<std::pair<std::string, KeyPress>>;
 
 KeyPress f(int n) {
@@ -55,7 +55,7 @@ std::vector<KeyPress> decodeInChunks(const Extras& extras, std::string_view byte
     check(decoder.heldBytes() <= decoder.heldLimit());
     at = cut;
   }
-  const std::vector<KeyPress> rest = decoder.expire(console::escapeDelayMicroseconds);
+  const std::vector<KeyPress> rest = decoder.expire(console::tty::escapeDelayMicroseconds);
   keys.insert(keys.end(), rest.begin(), rest.end());
   check(!decoder.waiting());
   return keys;
@@ -90,14 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t cut = std::min(size, at + 1 + generator() % 16);
     count += decoder.feed(bytes.substr(at, cut - at), now).size();
     check(decoder.heldBytes() <= decoder.heldLimit());
-    now += (generator() % 4 == 0) ? console::escapeDelayMicroseconds : 1;
+    now += (generator() % 4 == 0) ? console::tty::escapeDelayMicroseconds : 1;
     count += decoder.expire(now).size();
     if (const auto deadline = decoder.escapeDeadline()) {
-      check(*deadline > now - console::escapeDelayMicroseconds);
+      check(*deadline > now - console::tty::escapeDelayMicroseconds);
     }
     at = cut;
   }
-  count += decoder.expire(now + console::escapeDelayMicroseconds).size();
+  count += decoder.expire(now + console::tty::escapeDelayMicroseconds).size();
   check(!decoder.waiting());
   check(count <= size);
   return 0;

@@ -25,7 +25,7 @@
 #include "editions/terminal/terminfo.h"
 #include "tests/support/colour_space_field.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 constexpr int sequences = 200;
@@ -389,4 +389,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace console
+}  // namespace console::tty

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace console::tty {
 namespace {
 
 TerminalCapabilities everyMove() {
@@ -222,4 +222,4 @@ INSTANTIATE_TEST_SUITE_P(Parking, CursorParking, testing::ValuesIn(parkingCases)
                          });
 
 }  // namespace
-}  // namespace console
+}  // namespace console::tty

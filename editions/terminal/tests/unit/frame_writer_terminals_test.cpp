@@ -17,7 +17,7 @@
 #include "editions/terminal/frame_writer.h"
 #include "editions/terminal/terminfo.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 // xterm-256color
@@ -476,4 +476,4 @@ TEST(FrameWriterTerminals, AClearThatResetsTheTerminalLeavesTheCursorHidden) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::tty

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace console::tty {
 namespace {
 
 TerminalCapabilities xterm256() {
@@ -304,4 +304,4 @@ TEST(FrameWriter, LeavingPutsNormalAttributesAndClearsInTheTerminalsOwnColours) 
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::tty

@@ -8,7 +8,7 @@
 
 #include "console/cp437.h"
 
-namespace console {
+namespace console::tty {
 namespace {
 
 TEST(GlyphStandIn, EveryByteHasAPrintableAsciiStandIn) {
@@ -64,4 +64,4 @@ TEST(GlyphStandIn, TheGlyphWhereTheCharacterSetHasItElseTheStandIn) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::tty

@@ -15,9 +15,9 @@ namespace {
 
 using console::Cell;
 using console::Grid;
-using console::GridPlacement;
-using console::ShownScroll;
 using console::ViewportScroll;
+using console::tty::GridPlacement;
+using console::tty::ShownScroll;
 
 // What one grid row holds in a case: a glyph, a blank on blue, or a byte that shows as a blank.
 enum class Mark { glyph, blueBlank, blankByte };

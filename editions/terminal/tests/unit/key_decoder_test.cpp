@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-namespace console {
+namespace console::tty {
 
 // Readable failures: "ext 60" rather than raw bytes.
 void PrintTo(const KeyPress& key, std::ostream* out) {
@@ -323,4 +323,4 @@ TEST(KeyDecoder, KeysBeforeAPartialSequenceComeOutAtOnce) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::tty

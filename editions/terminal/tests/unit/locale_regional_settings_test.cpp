@@ -1,12 +1,12 @@
 // The regional time settings of the process's own locale, read from the C library's locale
 // database.
 
+#include "editions/terminal/locale_regional_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <string>
-
-#include "clock/regional_settings.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using clocks::RegionalSettings;
 TEST(ReadRegionalSettings, TheCLocaleHasNone) {
   const std::string previous = std::setlocale(LC_TIME, nullptr);
   ASSERT_NE(std::setlocale(LC_TIME, "C"), nullptr);
-  EXPECT_EQ(clocks::readRegionalSettings(), RegionalSettings{});
+  EXPECT_EQ(clocks::readLocaleRegionalSettings(), RegionalSettings{});
   std::setlocale(LC_TIME, previous.c_str());
 }
 

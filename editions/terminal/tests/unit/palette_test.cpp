@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace console {
+namespace console::tty {
 namespace {
 
 TEST(Palette, DepthFromColourCount) {
@@ -83,4 +83,4 @@ TEST(Palette, SetfOrderIsThePcsOwn) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::tty

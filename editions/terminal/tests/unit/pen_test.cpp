@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace console {
+namespace console::tty {
 namespace {
 
 TerminalCapabilities eightColours() {
@@ -214,4 +214,4 @@ TEST(Pen, ErasesThatSetThePenAreNotUsedForColours) {
 }
 
 }  // namespace
-}  // namespace console
+}  // namespace console::tty

@@ -10,7 +10,7 @@
 
 namespace {
 
-using console::TerminalCapabilities;
+using console::tty::TerminalCapabilities;
 
 TEST(ClearWithoutReset, EscCStandingAloneIsAFullReset) {
   const struct {
@@ -38,7 +38,8 @@ TEST(ClearWithoutReset, EscCStandingAloneIsAFullReset) {
       {"", false},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(console::resetsTerminal(c.sequence), c.resets) << testing::PrintToString(c.sequence);
+    EXPECT_EQ(console::tty::resetsTerminal(c.sequence), c.resets)
+        << testing::PrintToString(c.sequence);
   }
 }
 
@@ -71,12 +72,12 @@ TEST(ClearWithoutReset, ResetsGiveWayToClearsThatKeepTheTerminalsState) {
     caps.hideCursor = hide;
     const std::string name =
         testing::PrintToString(c.clear) + " " + testing::PrintToString(c.toEnd);
-    EXPECT_EQ(console::keepClearsFromResetting(caps), c.clearResets) << name;
+    EXPECT_EQ(console::tty::keepClearsFromResetting(caps), c.clearResets) << name;
     EXPECT_EQ(caps.clearScreen, c.clearAfter) << name;
     EXPECT_EQ(caps.clearToEnd, c.toEndAfter) << name;
     EXPECT_EQ(caps.clearToEndOfLine, "") << name;
     EXPECT_EQ(caps.eraseCharacters, "\x1b[%p1%dX") << name;
-    EXPECT_EQ(console::clearedHome(caps), c.cleared) << name;
+    EXPECT_EQ(console::tty::clearedHome(caps), c.cleared) << name;
   }
 }
 

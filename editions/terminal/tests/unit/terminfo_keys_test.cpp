@@ -18,7 +18,7 @@
 #include "editions/terminal/key_decoder.h"
 #include "editions/terminal/terminfo.h"
 
-namespace console {
+namespace console::tty {
 
 void PrintTo(const KeyPress& key, std::ostream* out);
 
@@ -180,4 +180,4 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 }  // namespace
-}  // namespace console
+}  // namespace console::tty

@@ -12,8 +12,8 @@
 
 namespace {
 
-using console::BrowserKey;
 using console::KeyPress;
+using console::web::BrowserKey;
 
 constexpr int shift = 1, ctrl = 2, alt = 4, meta = 8;
 
@@ -156,11 +156,11 @@ TEST(BrowserKey, KeyDownsAsKeyPresses) {
                          (c.modifiers & ctrl) != 0,
                          (c.modifiers & alt) != 0,
                          (c.modifiers & meta) != 0};
-    const auto press = console::keyPressOfBrowserKey(key);
+    const auto press = console::web::keyPressOfBrowserKey(key);
     EXPECT_EQ(press, c.expected) << "key \"" << c.key << "\" code " << c.code << " modifiers "
                                  << c.modifiers << ": got " << describe(press) << ", expected "
                                  << describe(c.expected);
-    EXPECT_EQ(console::programTakesBrowserKey(key), c.taken)
+    EXPECT_EQ(console::web::programTakesBrowserKey(key), c.taken)
         << "key \"" << c.key << "\" code " << c.code << " modifiers " << c.modifiers;
   }
 }

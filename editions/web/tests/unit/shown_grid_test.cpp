@@ -9,9 +9,9 @@
 
 namespace {
 
-using console::CellChange;
 using console::Screen;
-using console::ShownGrid;
+using console::web::CellChange;
+using console::web::ShownGrid;
 
 TEST(ShownGrid, FirstFrameOfABlankScreenCostsNothing) {
   Screen screen;

@@ -12,11 +12,11 @@
 
 namespace {
 
-using console::blinkPhaseMicroseconds;
-using console::CellRun;
-using console::ConsoleCell;
-using console::ConsoleCells;
 using console::Screen;
+using console::windows::blinkPhaseMicroseconds;
+using console::windows::CellRun;
+using console::windows::ConsoleCell;
+using console::windows::ConsoleCells;
 
 constexpr std::int64_t shown = 0;                        // the glyphs' half of the period
 constexpr std::int64_t hidden = blinkPhaseMicroseconds;  // the blank half
@@ -104,13 +104,13 @@ TEST_F(ConsoleCellsTest, AFrameAfterATurnDrawsTheTurnAndItsChangesInOnePhase) {
 }
 
 TEST(ConsoleCells, BlinkPhaseTurnsOnItsPeriod) {
-  EXPECT_FALSE(console::blinkHiddenAt(0));
-  EXPECT_FALSE(console::blinkHiddenAt(blinkPhaseMicroseconds - 1));
-  EXPECT_TRUE(console::blinkHiddenAt(blinkPhaseMicroseconds));
-  EXPECT_FALSE(console::blinkHiddenAt(2 * blinkPhaseMicroseconds));
-  EXPECT_EQ(console::nextBlinkTurn(0), blinkPhaseMicroseconds);
-  EXPECT_EQ(console::nextBlinkTurn(blinkPhaseMicroseconds - 1), blinkPhaseMicroseconds);
-  EXPECT_EQ(console::nextBlinkTurn(blinkPhaseMicroseconds), 2 * blinkPhaseMicroseconds);
+  EXPECT_FALSE(console::windows::blinkHiddenAt(0));
+  EXPECT_FALSE(console::windows::blinkHiddenAt(blinkPhaseMicroseconds - 1));
+  EXPECT_TRUE(console::windows::blinkHiddenAt(blinkPhaseMicroseconds));
+  EXPECT_FALSE(console::windows::blinkHiddenAt(2 * blinkPhaseMicroseconds));
+  EXPECT_EQ(console::windows::nextBlinkTurn(0), blinkPhaseMicroseconds);
+  EXPECT_EQ(console::windows::nextBlinkTurn(blinkPhaseMicroseconds - 1), blinkPhaseMicroseconds);
+  EXPECT_EQ(console::windows::nextBlinkTurn(blinkPhaseMicroseconds), 2 * blinkPhaseMicroseconds);
 }
 
 TEST_F(ConsoleCellsTest, EverythingIsTheWholeGridAsShown) {

@@ -12,9 +12,9 @@
 
 namespace {
 
-using console::ConsoleKeyEvent;
 using console::KeyPress;
-namespace key = console::consoleKey;
+using console::windows::ConsoleKeyEvent;
+namespace key = console::windows::consoleKey;
 
 constexpr std::uint32_t shift = key::shiftPressed;
 constexpr std::uint32_t ctrl = key::leftCtrlPressed;
@@ -148,7 +148,7 @@ TEST(ConsoleKey, KeyEventsAsKeyPresses) {
       {"a key that writes nothing", down(0x5B, 91, 0, enhanced), ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(describe(console::keyPressesOfConsoleKey(c.event)), c.expected) << c.what;
+    EXPECT_EQ(describe(console::windows::keyPressesOfConsoleKey(c.event)), c.expected) << c.what;
   }
 }
 
@@ -164,7 +164,7 @@ TEST(ConsoleKey, RepeatsAndReleases) {
       {"Alt released after Alt+64", {false, 1, key::menu, 56, u'@', numLock}, "ord 64"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(describe(console::keyPressesOfConsoleKey(c.event)), c.expected) << c.what;
+    EXPECT_EQ(describe(console::windows::keyPressesOfConsoleKey(c.event)), c.expected) << c.what;
   }
 }
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "editions/windows/windows_locale.h"
+#include "editions/windows/windows_regional_settings.h"
 
-namespace console {
+namespace clocks {
 
 namespace {
 
@@ -29,4 +29,4 @@ clocks::RegionalSettings readWindowsRegionalSettings() {
   return regionalSettingsOfWindowsLocale(utf8Of(name), utf8Of(picture));
 }
 
-}  // namespace console
+}  // namespace clocks

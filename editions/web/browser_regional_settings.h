@@ -10,7 +10,7 @@
 
 #include "clock/regional_settings.h"
 
-namespace console {
+namespace clocks {
 
 // The sample time the page writes in the browser's language.
 inline constexpr int browserSampleHour = 21;
@@ -20,4 +20,4 @@ inline constexpr int browserSampleSecond = 7;
 clocks::RegionalSettings regionalSettingsOfBrowser(std::string_view language,
                                                    std::string_view sampleTime);
 
-}  // namespace console
+}  // namespace clocks

@@ -1,11 +1,11 @@
-#include "editions/web/page_clock.h"
+#include "editions/web/browser_clock.h"
 
 #include <emscripten.h>
 
 #include <array>
 #include <cmath>
 
-#include "editions/web/browser_locale.h"
+#include "editions/web/browser_regional_settings.h"
 
 // clang-format off
 EM_JS(void, pageLocalNow, (int* fields), {
@@ -32,19 +32,19 @@ EM_JS(void, pageSampleTime, (char* buffer, int size), {
 });
 // clang-format on
 
-namespace console {
+namespace clocks {
 
-clocks::LocalDateTime PageClock::localNow() {
+clocks::LocalDateTime BrowserClock::localNow() {
   std::array<int, 7> fields{};
   pageLocalNow(fields.data());
   return {fields[0], fields[1], fields[2], fields[3], fields[4], fields[5], fields[6]};
 }
 
-std::int64_t PageClock::monotonicMicroseconds() {
+std::int64_t BrowserClock::monotonicMicroseconds() {
   return static_cast<std::int64_t>(std::floor(pageSteadyMilliseconds() * 1000.0));
 }
 
-std::int64_t PageClock::microsecondsToNextSecond() {
+std::int64_t BrowserClock::microsecondsToNextSecond() {
   // Whole milliseconds: the true time lies within the millisecond read, so the rest is never
   // short of the second. Every time zone is whole minutes off UTC, so the local second turns
   // with the epoch's.
@@ -62,4 +62,4 @@ clocks::RegionalSettings readBrowserRegionalSettings() {
   return regionalSettingsOfBrowser(language.data(), sample.data());
 }
 
-}  // namespace console
+}  // namespace clocks

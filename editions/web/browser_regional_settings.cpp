@@ -1,13 +1,13 @@
 // The browser's written sample becomes a time format in the system's notation (%H or %I, the
 // literal separator, %M), which the system locale's rules then read: one set of rules for both.
 
-#include "editions/web/browser_locale.h"
+#include "editions/web/browser_regional_settings.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
 
-namespace console {
+namespace clocks {
 
 namespace {
 
@@ -62,4 +62,4 @@ clocks::RegionalSettings regionalSettingsOfBrowser(std::string_view language,
   return clocks::regionalSettingsFrom(language, format);
 }
 
-}  // namespace console
+}  // namespace clocks

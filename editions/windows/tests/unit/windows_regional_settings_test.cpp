@@ -1,7 +1,7 @@
 // The Windows user's time picture as regional time settings: the picture in the system notation,
 // and the clock and separator it gives, for the pictures Windows locales use and for the edges.
 
-#include "editions/windows/windows_locale.h"
+#include "editions/windows/windows_regional_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +34,7 @@ TEST(WindowsLocale, PicturesInTheSystemNotation) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(console::timeFormatOfWindowsPicture(c.picture), c.format) << c.picture;
+    EXPECT_EQ(clocks::timeFormatOfWindowsPicture(c.picture), c.format) << c.picture;
   }
 }
 
@@ -56,7 +56,7 @@ TEST(WindowsLocale, SettingsOfLocaleAndPicture) {
       {"", "HH.mm.ss", {}},                          // no locale: no regional settings
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(console::regionalSettingsOfWindowsLocale(c.name, c.picture), c.expected)
+    EXPECT_EQ(clocks::regionalSettingsOfWindowsLocale(c.name, c.picture), c.expected)
         << c.name << " " << c.picture;
   }
 }

@@ -1,11 +1,11 @@
 // The picture's letters become the system notation's directives, which the system locale's rules
 // then read: one set of rules for every edition.
 
-#include "editions/windows/windows_locale.h"
+#include "editions/windows/windows_regional_settings.h"
 
 #include <cstddef>
 
-namespace console {
+namespace clocks {
 
 std::string timeFormatOfWindowsPicture(std::string_view picture) {
   std::string format;
@@ -66,4 +66,4 @@ clocks::RegionalSettings regionalSettingsOfWindowsLocale(std::string_view locale
   return clocks::regionalSettingsFrom(localeName, timeFormatOfWindowsPicture(timePicture));
 }
 
-}  // namespace console
+}  // namespace clocks

@@ -1,6 +1,6 @@
 // The regional time settings from the browser's language and how it writes 21:05:07 there.
 
-#include "editions/web/browser_locale.h"
+#include "editions/web/browser_regional_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(BrowserLocale, LanguageAndSampleTime) {
       {"xx", "21", {none, ":"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(console::regionalSettingsOfBrowser(c.language, c.sample), c.expected)
+    EXPECT_EQ(clocks::regionalSettingsOfBrowser(c.language, c.sample), c.expected)
         << c.language << " \"" << c.sample << "\"";
   }
 }

@@ -4,12 +4,12 @@
 #include "clock/regional_settings.h"
 #include "clock/wall_clock.h"
 
-namespace console {
+namespace clocks {
 
 // The local date and time as the browser has them (its time zone and summer time); ticks and
 // deadlines on the page's steady clock (performance.now), which a change of the system time
 // does not move.
-class PageClock final : public clocks::WallClock {
+class BrowserClock final : public clocks::WallClock {
  public:
   clocks::LocalDateTime localNow() override;
   std::int64_t monotonicMicroseconds() override;
@@ -19,4 +19,4 @@ class PageClock final : public clocks::WallClock {
 // The regional time settings of the browser's language.
 clocks::RegionalSettings readBrowserRegionalSettings();
 
-}  // namespace console
+}  // namespace clocks

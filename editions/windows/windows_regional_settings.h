@@ -11,7 +11,7 @@
 
 #include "clock/regional_settings.h"
 
-namespace console {
+namespace clocks {
 
 // From the locale's name (as Windows names it, "en-US") and its time picture, both as UTF-8.
 // No name means no regional settings at all.
@@ -24,4 +24,4 @@ std::string timeFormatOfWindowsPicture(std::string_view timePicture);
 // The settings of the user's locale (GetLocaleInfoEx); Windows only.
 clocks::RegionalSettings readWindowsRegionalSettings();
 
-}  // namespace console
+}  // namespace clocks
