@@ -4,6 +4,8 @@
 // its terminfo entry's kf2, kf4, kf9, the default terminal of the pseudo-terminal harness).
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "console/key_press.h"
 
@@ -22,6 +24,25 @@ constexpr console::KeyPress ch(char c) {
   return console::KeyPress::ordinaryKey(static_cast<std::uint8_t>(c));
 }
 }  // namespace keys
+
+// A key press as a table's failure shows it: "ord 27", "ext 60", "shift-type", "break", "pause",
+// or "nothing".
+inline std::string describeKey(const std::optional<console::KeyPress>& press) {
+  if (!press) return "nothing";
+  switch (press->kind) {
+    case console::KeyPress::Kind::ordinary:
+      return "ord " + std::to_string(press->code);
+    case console::KeyPress::Kind::extended:
+      return "ext " + std::to_string(press->code);
+    case console::KeyPress::Kind::shiftType:
+      return "shift-type";
+    case console::KeyPress::Kind::breakKey:
+      return "break";
+    case console::KeyPress::Kind::pauseKey:
+      return "pause";
+  }
+  return "?";
+}
 
 namespace xtermKeys {
 inline constexpr const char* esc = "\x1b";

@@ -17,24 +17,8 @@ namespace {
 using console::KeyPress;
 using console::PcKey;
 using console::PcKeyDown;
+using testing_support::describeKey;
 namespace keys = testing_support::keys;
-
-std::string describe(const std::optional<KeyPress>& press) {
-  if (!press) return "nothing";
-  switch (press->kind) {
-    case KeyPress::Kind::ordinary:
-      return "ord " + std::to_string(press->code);
-    case KeyPress::Kind::extended:
-      return "ext " + std::to_string(press->code);
-    case KeyPress::Kind::shiftType:
-      return "shift-type";
-    case KeyPress::Kind::breakKey:
-      return "break";
-    case KeyPress::Kind::pauseKey:
-      return "pause";
-  }
-  return "?";
-}
 
 constexpr int ctrl = 1, alt = 2;
 
@@ -104,8 +88,8 @@ TEST(PcKeyboard, WhichRuleAKeyGoesBy) {
                          (c.modifiers & ctrl) != 0,
                          (c.modifiers & alt) != 0};
     const auto press = console::keyPressOfPcKey(down);
-    EXPECT_EQ(press, c.expected) << c.what << ": got " << describe(press) << ", expected "
-                                 << describe(c.expected);
+    EXPECT_EQ(press, c.expected) << c.what << ": got " << describeKey(press) << ", expected "
+                                 << describeKey(c.expected);
   }
 }
 
