@@ -60,6 +60,7 @@
 #include "bench/least_bytes.h"
 #include "content/state_table.h"
 #include "tests/support/expected_rows.h"
+#include "tests/support/key_names.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
@@ -245,8 +246,7 @@ PtyOptions optionsFor(const std::vector<std::string>& argv) {
   return options;
 }
 
-const char* const keyF2 = "\x1bOQ";
-const char* const keyF4 = "\x1bOS";
+namespace xtermKeys = testing_support::xtermKeys;
 
 // Sends the key and waits for the screen; the milliseconds it took, or nothing at the deadline.
 std::optional<double> keyToScreen(PtySession& s, const char* key,
@@ -312,13 +312,13 @@ KeyFigures measureKeys(const Settings& settings) {
   };
   std::vector<double> unused;
   for (int cycle = 0; cycle < settings.keyCycles; ++cycle) {
-    record(figures.f2, keyF2, listShown, "F2");
+    record(figures.f2, xtermKeys::f2, listShown, "F2");
     record(unused, "s", listStopped, "s");
     record(figures.c, "c", homeScreenComplete, "c");
-    record(figures.f4, keyF4, questionComplete, "F4");
+    record(figures.f4, xtermKeys::f4, questionComplete, "F4");
     record(figures.digit, "1", answerBlinks, "a digit");
     // F2 ends the blinking answer's wait and opens the list from inside the quiz.
-    record(unused, keyF2, listShown, "F2 in the quiz");
+    record(unused, xtermKeys::f2, listShown, "F2 in the quiz");
     record(unused, "s", listStopped, "s");
     record(unused, "c", homeScreenComplete, "c");
   }
@@ -560,7 +560,7 @@ ListFigures measureList(const std::vector<std::string>& argv, bool ours,
     settle(s);
     home = bench::snapshot(s);
     before = bytesSoFar(s);
-    s.sendKeys(keyF2);
+    s.sendKeys(xtermKeys::f2);
   }
   content::StateTable table;
   table.rewindStates();
@@ -629,7 +629,7 @@ FrameFigures measureFrames(const Settings& settings, const bench::LeastBytes& le
   }
 
   // Quiz questions: from a blinking answer to the next question.
-  s.sendKeys(keyF4);
+  s.sendKeys(xtermKeys::f4);
   if (!s.waitUntil([&] { return questionComplete(s); }, 3000ms)) fail("no question", s);
   for (int question = 1; question <= settings.questions; ++question) {
     s.sendKeys("1");

@@ -10,6 +10,10 @@ namespace console {
 // The character code of Esc: the ordinary key readKey gives for it, and the byte that opens a
 // terminal's key sequences.
 inline constexpr std::uint8_t escapeCode = 27;
+// The character codes of the other keys that are control characters on the PC.
+inline constexpr std::uint8_t backspaceCode = 8;
+inline constexpr std::uint8_t tabCode = 9;
+inline constexpr std::uint8_t enterCode = 13;
 
 struct KeyPress {
   enum class Kind : std::uint8_t {
@@ -92,11 +96,11 @@ constexpr std::optional<std::uint8_t> altOf(char c) {
     case '/':
       return 53;
     case 127:
-    case 8:
+    case backspaceCode:
       return 14;
-    case 13:
+    case enterCode:
       return 28;
-    case 9:
+    case tabCode:
       return 165;
     default:
       return std::nullopt;

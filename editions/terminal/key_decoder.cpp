@@ -70,7 +70,7 @@ Step plainByte(unsigned char c) {
     case 19:
       return {1, KeyPress{KeyPress::Kind::pauseKey, 0}};
     case 127:
-      return {1, KeyPress::ordinaryKey(8)};
+      return {1, KeyPress::ordinaryKey(backspaceCode)};
     default:
       return {1, KeyPress::ordinaryKey(c)};
   }
@@ -274,7 +274,7 @@ std::optional<std::uint8_t> keypadCharacter(unsigned char final) {
   if (final >= 'p' && final <= 'y') return static_cast<std::uint8_t>('0' + (final - 'p'));
   switch (final) {
     case 'M':
-      return 13;
+      return enterCode;
     case 'j':
       return '*';
     case 'k':

@@ -5,8 +5,10 @@
 
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
+#include "console/pc_keyboard.h"
 #include "editions/terminal/key_decoder.h"
 
 namespace console::tty {
@@ -14,14 +16,17 @@ namespace {
 
 struct NamedKey {
   const char* name;
-  std::uint8_t scanCode;
+  PcKey key;
 };
 
+// The PC keyboard's arrows and editing keys by their terminfo names.
 constexpr NamedKey otherKeys[] = {
-    {"kcuu1", scan::up},   {"kcud1", scan::down},   {"kcub1", scan::left},   {"kcuf1", scan::right},
-    {"khome", scan::home}, {"kend", scan::end},     {"kich1", scan::insert}, {"kdch1", scan::del},
-    {"kpp", scan::pageUp}, {"knp", scan::pageDown},
+    {"kcuu1", PcKey::up},     {"kcud1", PcKey::down}, {"kcub1", PcKey::left},
+    {"kcuf1", PcKey::right},  {"khome", PcKey::home}, {"kend", PcKey::end},
+    {"kich1", PcKey::insert}, {"kdch1", PcKey::del},  {"kpp", PcKey::pageUp},
+    {"knp", PcKey::pageDown},
 };
+static_assert(std::size(otherKeys) == editingKeys.size());
 
 // n of a "kf<n>" name, or 0.
 int functionKeyNumber(std::string_view name) {
@@ -56,10 +61,10 @@ std::vector<std::string> keyCapabilityNames() {
 std::optional<KeyPress> keyOfCapability(std::string_view name, std::string_view sequence) {
   if (sequence.empty()) return std::nullopt;
   const int n = functionKeyNumber(name);
-  if (n >= 1 && n <= 12) return KeyPress::extendedKey(scan::functionKey(n));
+  if (n >= 1 && n <= 12) return keyPressOfPcKey({.key = functionKey(n)});
   if (n >= 13 && n <= 63) return builtInMeaning(sequence);
   for (const NamedKey& key : otherKeys) {
-    if (name == key.name) return KeyPress::extendedKey(key.scanCode);
+    if (name == key.name) return keyPressOfPcKey({.key = key.key});
   }
   return std::nullopt;
 }

@@ -4,60 +4,60 @@
 #include "editions/web/browser_key.h"
 
 #include <array>
-#include <cstdint>
-#include <string>
 #include <utility>
 
-#include "console/cp437.h"
+#include "console/pc_keyboard.h"
 #include "console/utf8.h"
 
 namespace console::web {
 
 namespace {
 
-bool isShiftTypeName(std::string_view key) {
-  return key == "Shift" || key == "Control" || key == "Alt" || key == "AltGraph" ||
-         key == "CapsLock" || key == "NumLock" || key == "ScrollLock";
-}
-
-std::optional<std::uint8_t> extendedScanOfName(std::string_view key) {
-  static constexpr std::array<std::pair<std::string_view, std::uint8_t>, 10> named = {{
-      {"ArrowUp", scan::up},
-      {"ArrowDown", scan::down},
-      {"ArrowLeft", scan::left},
-      {"ArrowRight", scan::right},
-      {"Home", scan::home},
-      {"End", scan::end},
-      {"PageUp", scan::pageUp},
-      {"PageDown", scan::pageDown},
-      {"Insert", scan::insert},
-      {"Delete", scan::del},
+PcKey pcKeyOfName(const BrowserKey& key) {
+  // Ctrl+Pause: browsers name it Cancel (the Break key), or by another name at the Pause key's
+  // place.
+  if (key.key == "Cancel") return PcKey::breakKey;
+  if (key.key == "Pause" || (key.ctrl && key.code == "Pause")) return PcKey::pause;
+  static constexpr std::array<std::pair<std::string_view, PcKey>, 20> named = {{
+      {"Shift", PcKey::shiftOrLock},
+      {"Control", PcKey::shiftOrLock},
+      {"Alt", PcKey::shiftOrLock},
+      {"AltGraph", PcKey::shiftOrLock},
+      {"CapsLock", PcKey::shiftOrLock},
+      {"ScrollLock", PcKey::shiftOrLock},
+      {"NumLock", PcKey::numLock},
+      {"Escape", PcKey::escape},
+      {"Enter", PcKey::enter},
+      {"Backspace", PcKey::backspace},
+      {"ArrowUp", PcKey::up},
+      {"ArrowDown", PcKey::down},
+      {"ArrowLeft", PcKey::left},
+      {"ArrowRight", PcKey::right},
+      {"Home", PcKey::home},
+      {"End", PcKey::end},
+      {"PageUp", PcKey::pageUp},
+      {"PageDown", PcKey::pageDown},
+      {"Insert", PcKey::insert},
+      {"Delete", PcKey::del},
   }};
-  for (const auto& [name, scanCode] : named) {
-    if (key == name) return scanCode;
+  for (const auto& [name, pcKey] : named) {
+    if (key.key == name) return pcKey;
   }
   // F1-F12; the browser names F13 and beyond too, which the PC keyboard lacks.
-  if (key.size() >= 2 && key.size() <= 3 && key[0] == 'F') {
+  if (key.key.size() >= 2 && key.key.size() <= 3 && key.key[0] == 'F') {
     int number = 0;
-    for (const char c : key.substr(1)) {
-      if (c < '0' || c > '9') return std::nullopt;
+    for (const char c : key.key.substr(1)) {
+      if (c < '0' || c > '9') return PcKey::other;
       number = number * 10 + (c - '0');
     }
-    if (number >= 1 && number <= 12) return scan::functionKey(number);
+    if (number >= 1 && number <= 12) return functionKey(number);
   }
-  return std::nullopt;
-}
-
-std::optional<std::uint8_t> controlByteOfName(std::string_view key) {
-  if (key == "Escape") return escapeCode;
-  if (key == "Enter") return 13;
-  if (key == "Backspace") return 8;
-  return std::nullopt;
+  return PcKey::other;
 }
 
 // The letter a key stands for with Ctrl held: the character when it is a Latin letter, otherwise
 // the letter printed where the key sits on a US keyboard (a Cyrillic layout's Ctrl+C).
-std::optional<char> ctrlLetter(const BrowserKey& key) {
+char ctrlLetter(const BrowserKey& key) {
   if (key.key.size() == 1) {
     const char c = key.key[0];
     if (c >= 'a' && c <= 'z') return c;
@@ -67,12 +67,12 @@ std::optional<char> ctrlLetter(const BrowserKey& key) {
     const char c = key.code[3];
     if (c >= 'A' && c <= 'Z') return static_cast<char>(c + 32);
   }
-  return std::nullopt;
+  return 0;
 }
 
 // The character printed on the key at that position on a US keyboard, for the keys whose Alt
 // code the page gives: the letters, the digits, minus and equals.
-std::optional<char> usCharacterOfCode(std::string_view code) {
+char usCharacterOfCode(std::string_view code) {
   if (code.size() == 4 && code.starts_with("Key") && code[3] >= 'A' && code[3] <= 'Z') {
     return code[3];
   }
@@ -81,16 +81,20 @@ std::optional<char> usCharacterOfCode(std::string_view code) {
   }
   if (code == "Minus") return '-';
   if (code == "Equal") return '=';
-  return std::nullopt;
+  return 0;
 }
 
-// The one code point of a key that writes a character.
-std::optional<char32_t> singleCharacter(std::string_view text) {
+// The one code point of a key that writes a character, 0 for none.
+char32_t singleCharacter(std::string_view text) {
   const Utf8Sequence sequence = firstUtf8Sequence(text);
   if (sequence.status != Utf8Sequence::Status::complete || sequence.length != text.size()) {
-    return std::nullopt;
+    return 0;
   }
   return sequence.codePoint;
+}
+
+bool isControlKey(PcKey key) {
+  return key == PcKey::escape || key == PcKey::enter || key == PcKey::backspace;
 }
 
 }  // namespace
@@ -98,37 +102,8 @@ std::optional<char32_t> singleCharacter(std::string_view text) {
 std::optional<KeyPress> keyPressOfBrowserKey(const BrowserKey& key) {
   // The system's keys, and Tab, which moves the focus through the page and out of it.
   if (key.meta || key.key == "Tab") return std::nullopt;
-  // Ctrl+Pause: browsers name it Cancel (the Break key), at the Pause key's place.
-  if (key.key == "Cancel" || ((key.key == "Pause" || key.code == "Pause") && key.ctrl)) {
-    return KeyPress{KeyPress::Kind::breakKey};
-  }
-  if (key.key == "Pause" || (key.key == "NumLock" && key.ctrl)) {
-    return KeyPress{KeyPress::Kind::pauseKey};
-  }
-  if (isShiftTypeName(key.key)) return KeyPress{KeyPress::Kind::shiftType};
-  if (const auto scanCode = extendedScanOfName(key.key)) return KeyPress::extendedKey(*scanCode);
-  if (const auto byte = controlByteOfName(key.key)) return KeyPress::ordinaryKey(*byte);
-
-  // Ctrl and Alt together is AltGr on some systems: the character it writes counts.
-  const bool altGraph = key.ctrl && key.alt;
-  if (key.ctrl && !altGraph) {
-    const auto letter = ctrlLetter(key);
-    if (!letter) return std::nullopt;
-    if (*letter == 'c') return KeyPress{KeyPress::Kind::breakKey};
-    if (*letter == 's') return KeyPress{KeyPress::Kind::pauseKey};
-    return KeyPress::ordinaryKey(static_cast<std::uint8_t>(*letter - 'a' + 1));
-  }
-  if (key.alt && !altGraph) {
-    const auto character = usCharacterOfCode(key.code);
-    if (!character) return std::nullopt;
-    if (const auto scanCode = scan::altOf(*character)) return KeyPress::extendedKey(*scanCode);
-    return std::nullopt;
-  }
-  const auto character = singleCharacter(key.key);
-  if (!character) return std::nullopt;
-  // Code page 437 byte 0 stands for nothing typed; the table never yields it.
-  if (const auto byte = unicodeToCp437(*character)) return KeyPress::ordinaryKey(*byte);
-  return std::nullopt;
+  return keyPressOfPcKey({pcKeyOfName(key), ctrlLetter(key), usCharacterOfCode(key.code),
+                          singleCharacter(key.key), key.ctrl, key.alt});
 }
 
 bool programTakesBrowserKey(const BrowserKey& key) {
@@ -136,7 +111,7 @@ bool programTakesBrowserKey(const BrowserKey& key) {
   if (!press || press->kind == KeyPress::Kind::shiftType) return false;
   // Ctrl with a letter other than the break and pause keys: the browser's shortcut stays.
   if (key.ctrl && !key.alt && press->kind == KeyPress::Kind::ordinary && press->code >= 1 &&
-      press->code <= 26 && controlByteOfName(key.key) == std::nullopt) {
+      press->code <= 26 && !isControlKey(pcKeyOfName(key))) {
     return false;
   }
   return true;

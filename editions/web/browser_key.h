@@ -3,17 +3,15 @@
 // hands over the event's key and code names and its modifier flags, the console gets key
 // presses, so the mapping is tested from a table.
 //
-// Rules:
-//  - Shift, Ctrl, Alt (AltGr too) and the lock keys alone are shift-type keys: the browser, unlike
-//    a terminal, reports them, so they end a wait.
-//  - F1-F12, the arrows and the editing keys are extended keys whatever Shift, Ctrl or Alt is held:
-//    a trap matches the key itself.
-//  - Ctrl+C and Ctrl+Break are the break key; Pause, Ctrl+NumLock and Ctrl+S are the pause key.
-//  - Alt with a letter or a digit is the PC's Alt key code, taken from where the key sits (the
-//    code), so the layout and the system's own Alt characters do not change it.
-//  - Ctrl with another letter is its control character, 1-26.
-//  - Any other key that writes one character gives its code page 437 byte; a character that code
-//    page lacks, and keys that write nothing (dead keys, media keys), give nothing.
+// The key means what the PC keyboard's rules (console/pc_keyboard.h) make of it; the page
+// translates the event into the PC's terms:
+//  - The key name (KeyboardEvent.key) names the keys without a character and gives the character
+//    of the others, when it is one character. The browser, unlike a terminal, reports the
+//    modifiers and lock keys alone, so they end a wait.
+//  - Ctrl stands for the letter typed, or, for a key whose character is no Latin letter, the
+//    letter printed at its place (a Cyrillic layout's Ctrl+C).
+//  - Alt goes by where the key sits (KeyboardEvent.code), for the letters, the digits, minus and
+//    equals: the layout and the system's own Alt characters do not change it.
 //  - With the system key (Meta) held, the key belongs to the system: nothing. Tab and Shift+Tab
 //    belong to the browser (they move the focus): nothing.
 

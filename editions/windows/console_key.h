@@ -3,21 +3,15 @@
 // for the console. Pure: the event's virtual key, scan code, character and control state go in,
 // key presses come out, so the mapping is tested from a table natively as well as on Windows.
 //
-// Rules:
+// The key means what the PC keyboard's rules (console/pc_keyboard.h) make of it; the console's
+// event is translated into the PC's terms:
 //  - Only key-downs count, each as many times as its repeat count says; a key-up gives nothing,
 //    except the release of Alt that ends an Alt+numpad entry, which carries the character typed.
-//  - Shift, Ctrl, Alt and the lock keys alone are shift-type keys: they end a wait.
-//  - Ctrl+Break (VK_CANCEL) and Ctrl+C are the break key; Pause, Ctrl+NumLock and Ctrl+S are the
-//    pause key.
-//  - F1-F12, the arrows and the editing keys are extended keys whatever Shift, Ctrl or Alt is held,
-//    as the terminal edition folds them: a trap matches the key itself.
-//  - Esc, Enter, Backspace and Tab are their control bytes, going by the virtual key (the console
-//    may report Esc with no character).
-//  - Alt with a letter, a digit, minus or equals is the PC's Alt key code, taken from where the key
-//    sits (the scan code), so the layout does not change it.
-//  - Ctrl with another letter is its control character, 1-26.
-//  - Ctrl and Alt together (AltGr) and any other key: the character it writes, through code page
-//    437; a character that code page lacks, and keys that write nothing, give nothing.
+//  - The virtual key names the keys without a character (the console may report Esc with no
+//    character) and, under Ctrl, the letter the layout puts there.
+//  - Alt goes by where the key sits (the scan code), for every key of the four rows a US
+//    keyboard writes on: the layout does not change it.
+//  - The character is the event's one UTF-16 unit; half of a character beyond it is none.
 
 #include <cstdint>
 #include <vector>

@@ -19,6 +19,7 @@
 #include "console/key_press.h"
 #include "console/screen.h"
 #include "console/surface.h"
+#include "tests/support/key_names.h"
 #include "tests/support/simulated_clock.h"
 
 namespace testing_support {
@@ -73,19 +74,5 @@ class VirtualTerminal final : public console::Surface {
   int inputChecks_ = 0;
   std::function<void(const console::Screen&)> frameObserver_;
 };
-
-namespace keys {
-inline constexpr console::KeyPress esc = console::KeyPress::ordinaryKey(console::escapeCode);
-inline constexpr console::KeyPress breakKey{console::KeyPress::Kind::breakKey, 0};
-inline constexpr console::KeyPress pauseKey{console::KeyPress::Kind::pauseKey, 0};
-inline constexpr console::KeyPress shift{console::KeyPress::Kind::shiftType, 0};
-// F1-F12.
-constexpr console::KeyPress f(int n) {
-  return console::KeyPress::extendedKey(console::scan::functionKey(n));
-}
-constexpr console::KeyPress ch(char c) {
-  return console::KeyPress::ordinaryKey(static_cast<std::uint8_t>(c));
-}
-}  // namespace keys
 
 }  // namespace testing_support

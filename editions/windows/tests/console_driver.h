@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "console/key_press.h"
 #include "tests/support/screen_text.h"
 
 namespace testing_support {
@@ -33,7 +34,7 @@ namespace consoleKeys {
 inline constexpr ConsoleKey f2{VK_F2, 60, 0, 0};
 inline constexpr ConsoleKey f4{VK_F4, 62, 0, 0};
 inline constexpr ConsoleKey f9{VK_F9, 67, 0, 0};
-inline constexpr ConsoleKey esc{VK_ESCAPE, 1, 27, 0};
+inline constexpr ConsoleKey esc{VK_ESCAPE, 1, console::escapeCode, 0};
 inline constexpr ConsoleKey ctrlC{'C', 46, 3, LEFT_CTRL_PRESSED};
 // A letter or a digit typed by itself.
 ConsoleKey character(char c);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/expected_rows.h"
+#include "tests/support/key_names.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
@@ -46,7 +47,8 @@ TEST_P(QuitKeyE2e, EndsWithStatusZeroAndGivesTheTerminalBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(HomeScreen, QuitKeyE2e,
-                         testing::Values(QuitKey{"Esc", "\x1b"}, QuitKey{"F9", "\x1b[20~"}),
+                         testing::Values(QuitKey{"Esc", testing_support::xtermKeys::esc},
+                                         QuitKey{"F9", testing_support::xtermKeys::f9}),
                          [](const testing::TestParamInfo<QuitKey>& param) {
                            return std::string(param.param.name);
                          });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/expected_rows.h"
+#include "tests/support/key_names.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
@@ -24,8 +25,9 @@ using testing_support::ScreenRows;
 using testing_support::ShownRow;
 using testing_support::waitForScreen;
 
-constexpr const char* f2 = "\x1bOQ";
-constexpr const char* f4 = "\x1bOS";
+using testing_support::xtermKeys::f2;
+using testing_support::xtermKeys::f4;
+using testing_support::xtermKeys::f9;
 
 PtyOptions optionsInUtc() {
   PtyOptions options = testing_support::programOptions();
@@ -87,7 +89,7 @@ TEST(ScreensE2e, QuizShowsTheAnswerBlinkingAndFourGoesHome) {
       << session.screenDump();
   session.sendKeys("4");
   EXPECT_TRUE(session.waitUntil([&] { return onHomeScreen(session); })) << session.screenDump();
-  session.sendKeys("\x1b[20~");  // F9
+  session.sendKeys(f9);
   EXPECT_EQ(session.waitForExit(), 0);
 }
 

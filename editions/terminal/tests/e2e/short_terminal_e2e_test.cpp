@@ -23,6 +23,7 @@
 
 #include "tests/support/command_run.h"
 #include "tests/support/expected_rows.h"
+#include "tests/support/key_names.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
@@ -39,8 +40,8 @@ using testing_support::gridOrigin;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 
-constexpr const char* f2 = "\x1bOQ";
-constexpr const char* f4 = "\x1bOS";
+using testing_support::xtermKeys::f2;
+using testing_support::xtermKeys::f4;
 
 // The grid rows a terminal of that height shows, counted from 1.
 int firstShownRow(int height) {

@@ -16,6 +16,7 @@
 
 #include "content/state_table.h"
 #include "tests/support/expected_rows.h"
+#include "tests/support/key_names.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
@@ -26,7 +27,7 @@ using namespace std::chrono_literals;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 
-constexpr const char* f2 = "\x1bOQ";
+using testing_support::xtermKeys::f2;
 constexpr int bytesPerSecondAt9600Baud = 960;
 constexpr std::chrono::microseconds latestRecord = 50ms;
 constexpr std::chrono::microseconds latestScreen = 210ms;  // the first record, with the screen

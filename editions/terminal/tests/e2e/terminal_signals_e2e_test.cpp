@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/support/key_names.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/terminal_state.h"
@@ -83,11 +84,11 @@ TEST_P(SuspendE2e, ComesBackInItsOwnModesWithTheWholeGridAndKeysWork) {
   EXPECT_FALSE(session.cursorVisible());
 
   // Keys work: F2 opens the list, F9 quits from it.
-  session.sendKeys("\x1b[12~");
+  session.sendKeys(testing_support::xtermKeys::f2);
   ASSERT_TRUE(session.waitUntil([&] {
     return testing_support::gridShows(session, {testing_support::listHeadings()});
   })) << session.screenDump();
-  session.sendKeys("\x1b[20~");
+  session.sendKeys(testing_support::xtermKeys::f9);
   expectEndedWithTerminalAsFound(session, 0);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/expected_rows.h"
+#include "tests/support/key_names.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/pty_screen_text.h"
@@ -35,8 +36,7 @@ using testing_support::programOptions;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 
-constexpr const char* escKey = "\x1b";
-constexpr const char* f9Key = "\x1b[20~";
+namespace xtermKeys = testing_support::xtermKeys;
 
 // The program on a calendar clock that starts at the given UTC time.
 PtyOptions optionsWithClockAt(std::int64_t secondsSince1970) {
@@ -96,8 +96,8 @@ WayOut bySignal(std::string name, int signo) {
 
 std::vector<WayOut> waysOut() {
   std::vector<WayOut> ways = {
-      byKeys("Esc", escKey),
-      byKeys("F9", f9Key),
+      byKeys("Esc", xtermKeys::esc),
+      byKeys("F9", xtermKeys::f9),
       {"Break",
        [](PtySession& session) {
          session.sendKeys("\x03");
@@ -166,7 +166,7 @@ TEST(TerminalSizeE2e, TheDeviceSizeWinsOverLinesAndColumns) {
     options.extraEnvironment = {{"LINES", lines}, {"COLUMNS", columns}};
     PtySession session(options);
     ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));
-    session.sendKeys(escKey);
+    session.sendKeys(xtermKeys::esc);
     expectEndedWithTerminalAsFound(session, 0);
   }
 }
@@ -190,7 +190,7 @@ TEST(TerminalSizeE2e, ATerminalReportingNoSizeShowsTheHomeScreen) {
     session.resize(30, 100);
     ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); }))
         << session.screenDump();
-    session.sendKeys(escKey);
+    session.sendKeys(xtermKeys::esc);
     expectEndedWithTerminalAsFound(session, 0);
   }
 }
@@ -215,7 +215,7 @@ TEST(TerminalSizeE2e, ASmallTerminalShowsANoticeInWholeWordsUntilTheGridFits) {
   })) << session.screenDump();
   session.resize(25, 80);
   ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
-  session.sendKeys(escKey);
+  session.sendKeys(xtermKeys::esc);
   expectEndedWithTerminalAsFound(session, 0);
 }
 
@@ -236,7 +236,7 @@ TEST(TerminalTrustE2e, AClearThatResetsTheTerminalLeavesTheCursorHidden) {
   session.resize(25, 80);
   ASSERT_TRUE(session.waitUntil([&] { return homeScreenShown(session); })) << session.screenDump();
   EXPECT_FALSE(session.cursorVisible());
-  session.sendKeys(escKey);
+  session.sendKeys(xtermKeys::esc);
   expectEndedWithTerminalAsFound(session, 0);
 }
 
@@ -273,7 +273,7 @@ TEST(RandomBytesE2e, ThousandsOfRandomBytesLeaveTheProgramWorking) {
   }
   // Whichever screen the keys led to, its header stands, and F9 ends the program from there.
   ASSERT_TRUE(testing_support::waitForScreen(session, {testing_support::titleRow()}));
-  session.sendKeys(f9Key);
+  session.sendKeys(xtermKeys::f9);
   expectEndedWithTerminalAsFound(session, 0);
 }
 

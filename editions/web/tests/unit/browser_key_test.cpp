@@ -10,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/key_names.h"
+
 namespace {
 
 using console::KeyPress;
 using console::web::BrowserKey;
+using testing_support::describeKey;
 
 constexpr int shift = 1, ctrl = 2, alt = 4, meta = 8;
 
@@ -35,23 +38,6 @@ const std::optional<KeyPress> shiftType = KeyPress{KeyPress::Kind::shiftType};
 const std::optional<KeyPress> breakKey = KeyPress{KeyPress::Kind::breakKey};
 const std::optional<KeyPress> pauseKey = KeyPress{KeyPress::Kind::pauseKey};
 const std::optional<KeyPress> none = std::nullopt;
-
-std::string describe(const std::optional<KeyPress>& press) {
-  if (!press) return "nothing";
-  switch (press->kind) {
-    case KeyPress::Kind::ordinary:
-      return "ord " + std::to_string(press->code);
-    case KeyPress::Kind::extended:
-      return "ext " + std::to_string(press->code);
-    case KeyPress::Kind::shiftType:
-      return "shift-type";
-    case KeyPress::Kind::breakKey:
-      return "break";
-    case KeyPress::Kind::pauseKey:
-      return "pause";
-  }
-  return "?";
-}
 
 TEST(BrowserKey, KeyDownsAsKeyPresses) {
   const std::vector<Case> cases = {
@@ -158,8 +144,8 @@ TEST(BrowserKey, KeyDownsAsKeyPresses) {
                          (c.modifiers & meta) != 0};
     const auto press = console::web::keyPressOfBrowserKey(key);
     EXPECT_EQ(press, c.expected) << "key \"" << c.key << "\" code " << c.code << " modifiers "
-                                 << c.modifiers << ": got " << describe(press) << ", expected "
-                                 << describe(c.expected);
+                                 << c.modifiers << ": got " << describeKey(press) << ", expected "
+                                 << describeKey(c.expected);
     EXPECT_EQ(console::web::programTakesBrowserKey(key), c.taken)
         << "key \"" << c.key << "\" code " << c.code << " modifiers " << c.modifiers;
   }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "tests/support/key_names.h"
 #include "tests/support/program_session.h"
 #include "tests/support/pty_harness.h"
 #include "tests/support/screen_picture.h"
@@ -21,10 +22,9 @@ using namespace std::chrono_literals;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 
-// As xterm sends them (its terminfo entry's kf2, kf4 and kf9).
-constexpr const char* f2 = "\x1bOQ";
-constexpr const char* f4 = "\x1bOS";
-constexpr const char* f9 = "\x1b[20~";
+using testing_support::xtermKeys::f2;
+using testing_support::xtermKeys::f4;
+using testing_support::xtermKeys::f9;
 
 struct Failure {
   std::string what;
