@@ -26,6 +26,7 @@
 #include <string>
 #include <utility>
 
+#include "console/size_notice.h"
 #include "editions/windows/console_key.h"
 
 namespace console::windows {
@@ -121,20 +122,9 @@ bool isConsole(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
-// The one line a window smaller than 80x25 shows: the longest wording that fits its width.
-std::wstring sizeNoticeFor(int columns, int rows) {
-  const std::wstring size = std::to_wstring(columns) + L"x" + std::to_wstring(rows);
-  const std::wstring wordings[] = {
-      L"orvelind needs a window of at least 80x25; this one is " + size + L".",
-      L"The window must be at least 80x25 (now " + size + L").",
-      L"At least 80x25, please (now " + size + L").",
-      L"At least 80x25",
-      L"80x25",
-  };
-  for (const std::wstring& wording : wordings) {
-    if (static_cast<int>(wording.size()) <= columns) return wording;
-  }
-  return {};
+// The notice in the console's own characters: every wording is ASCII.
+std::wstring noticeText(const std::string& notice) {
+  return std::wstring(notice.begin(), notice.end());
 }
 
 }  // namespace
@@ -282,7 +272,7 @@ void ConsoleTerminal::layOut() {
     return;
   }
   origin_.reset();
-  const std::wstring notice = sizeNoticeFor(columns, rows);
+  const std::wstring notice = noticeText(sizeNotice(columns, rows));
   if (!notice.empty()) {
     WriteConsoleOutputCharacterW(output_, notice.data(), static_cast<DWORD>(notice.size()),
                                  COORD{info.srWindow.Left, info.srWindow.Top}, &done);
