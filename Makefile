@@ -146,7 +146,8 @@ web-test: web
 
 # The Windows console edition (an extension): one static build-windows/orvelind.exe, cross-compiled
 # by mingw-w64 (its windres makes the icon and version resource). Its tests run under wine, in a
-# prefix of the build folder's own; the console end-to-end tests in a tmux terminal of their own.
+# prefix of the build folder's own; the console end-to-end tests in a tmux terminal of their own, the
+# pseudo console's in a native reader.
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PACKAGES = cmake ninja-build g++-mingw-w64-x86-64
 WINDOWS_TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest wine64 tmux
@@ -163,12 +164,15 @@ windows:
 	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) >/dev/null
 	cmake --build $(WINDOWS_BUILD) --target orvelind
 
+# The pseudo console's output is read by a native program, with libvterm, built in the native build.
 windows-test:
-	@sh tools/ensure-packages $(WINDOWS_TEST_PACKAGES)
+	@sh tools/ensure-packages $(WINDOWS_TEST_PACKAGES) $(TEST_PACKAGES)
 	@$(WINDOWS_FRESH)
 	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
 	cmake --build $(WINDOWS_BUILD)
-	sh editions/windows/tests/run $(WINDOWS_BUILD)
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
+	cmake --build $(BUILD) --target orvelind_pseudo_console_e2e
+	sh editions/windows/tests/run $(WINDOWS_BUILD) $(BUILD)/tests/orvelind_pseudo_console_e2e
 
 packages-run:
 	@sh tools/ensure-packages $(RUN_PACKAGES)
