@@ -41,7 +41,9 @@ Grid gridOf(std::initializer_list<Content> content) {
 std::string leftOffRows(const GridPlacement& place) {
   std::string rows;
   for (int row = 0; row < console::screenRows; ++row) {
-    if (!place.shows(row)) rows += (rows.empty() ? "" : ",") + std::to_string(row + 1);
+    if (place.shows(row)) continue;
+    if (!rows.empty()) rows += ',';
+    rows += std::to_string(row + 1);
   }
   return rows;
 }
