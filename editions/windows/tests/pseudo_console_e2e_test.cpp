@@ -2,7 +2,8 @@
 // under wine (orvelind_pseudo_console_host.exe), its VT output read here by libvterm at the size
 // the terminal has. The grid centred from the first frame in a larger terminal, every screen of a
 // 24- or 23-row terminal the 80x25 screen without its left-off rows, the notice in a small one,
-// and a resize followed at once. Texts are compared; each wait has a deadline and ends as soon as
+// and a resize followed at once; the user's screen (marked by the host) shown again, whole, once
+// the program has ended. Texts are compared; each wait has a deadline and ends as soon as
 // the screen shows its state.
 //
 // Natively built; make windows-test runs it after the Windows build, with ORVELIND_WINDOWS_BUILD
@@ -212,6 +213,17 @@ bool onHomeScreen(const HostedProgram& hosted, const Placement& at) {
 
 constexpr Placement whole80x25{1, 1, 1, 25};
 
+// The marks the host puts on the user's screen of a 120x30 terminal, there again once the program
+// has ended.
+::testing::AssertionResult usersScreenShownAgain(HostedProgram& hosted) {
+  const bool shown = hosted.waitUntil([&] {
+    return hosted.text(1) == "the user's own screen" && hosted.text(28, 101, 20) == "far corner";
+  });
+  if (shown) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the user's screen, after the end:\n"
+                                       << hosted.screenDump();
+}
+
 TEST(PseudoConsoleE2e, LargerTerminalShowsTheGridCentredFromTheFirstFrame) {
   HostedProgram hosted(120, 30);
   const Placement centred{3, 21, 1, 25};
@@ -238,6 +250,7 @@ TEST(PseudoConsoleE2e, LargerTerminalShowsTheGridCentredFromTheFirstFrame) {
   ASSERT_TRUE(hosted.waitUntil([&] { return onHomeScreen(hosted, centred); }))
       << hosted.screenDump();
   hosted.type(esc);
+  EXPECT_TRUE(usersScreenShownAgain(hosted));
   EXPECT_EQ(hosted.waitForExit(), std::optional<int>(0));
 }
 
@@ -316,6 +329,7 @@ TEST(PseudoConsoleE2e, AResizeIsFollowedAtOnceBothWays) {
   EXPECT_TRUE(hosted.waitUntil([&] { return onHomeScreen(hosted, centred); }))
       << hosted.screenDump();
   hosted.type(esc);
+  EXPECT_TRUE(usersScreenShownAgain(hosted));
   EXPECT_EQ(hosted.waitForExit(), std::optional<int>(0));
 }
 

@@ -6,10 +6,13 @@
 // The program's exit status is the host's own, once the pseudo console's output has all come.
 //
 //   pseudo_console_host COLUMNS ROWS PROGRAM   the host
-//   pseudo_console_host --shell PROGRAM        inside the pseudo console: starts PROGRAM with the
-//                                              console's input and screen buffer as its standard
-//                                              handles, as a shell does, since a program started
-//                                              in a pseudo console may be given none
+//   pseudo_console_host --shell PROGRAM        inside the pseudo console: marks the user's screen
+//                                              (userMark on its first row, farMark at farMarkAt
+//                                              where the buffer is that large), then starts
+//                                              PROGRAM with the console's input and screen buffer
+//                                              as its standard handles, as a shell does, since a
+//                                              program started in a pseudo console may be given
+//                                              none
 //
 // Where the pseudo console cannot be resized, the host attaches to it and sets the active
 // buffer's size and window, which queues the same size event for the program.
@@ -24,6 +27,22 @@
 
 namespace {
 
+constexpr wchar_t userMark[] = L"the user's own screen";
+constexpr wchar_t farMark[] = L"far corner";
+constexpr COORD farMarkAt{100, 27};
+
+void markUsersScreen(HANDLE output) {
+  DWORD done = 0;
+  WriteConsoleOutputCharacterW(output, userMark, static_cast<DWORD>(std::wcslen(userMark)),
+                               COORD{0, 0}, &done);
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  GetConsoleScreenBufferInfo(output, &info);
+  if (info.dwSize.X >= farMarkAt.X + 10 && info.dwSize.Y > farMarkAt.Y) {
+    WriteConsoleOutputCharacterW(output, farMark, static_cast<DWORD>(std::wcslen(farMark)),
+                                 farMarkAt, &done);
+  }
+}
+
 int shell(const wchar_t* program) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE input =
@@ -33,6 +52,7 @@ int shell(const wchar_t* program) {
       CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   &inherit, OPEN_EXISTING, 0, nullptr);
   if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) return 120;
+  markUsersScreen(output);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
