@@ -212,10 +212,11 @@ ConsoleTerminal::ConsoleTerminal(clocks::WallClock& clock) : clock_(clock) {
   const CONSOLE_CURSOR_INFO hidden{1, FALSE};
   SetConsoleCursorInfo(output_, &hidden);
   SetConsoleActiveScreenBuffer(output_);
-  layOut();
   // Keys as they are pressed, without echo: Ctrl+C is a key (the break key), not a signal. Quick
   // Edit off: a click would start a selection, which holds the program's output until it ends.
+  // Set before the first layout, so that a resize from then on comes as an event.
   SetConsoleMode(input_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS | (mode & ENABLE_INSERT_MODE));
+  layOut();
   startWatching();
 }
 
