@@ -40,7 +40,9 @@ def main(build, source, version, epoch):
         if members.get("LICENSE.txt", b"").replace(b"\r\n", b"\n") != f.read():
             failures.append("LICENSE.txt is not the licence")
     readme = members.get("README.txt", b"").decode("utf-8")
-    failures += [f"README.txt does not say {must!r}" for must in README_MUSTS if must not in readme]
+    # Its words as read, whatever line a phrase is broken over.
+    words = " ".join(readme.split())
+    failures += [f"README.txt does not say {must!r}" for must in README_MUSTS if must not in words]
     if "@VERSION@" in readme or version not in readme:
         failures.append("README.txt does not name the version")
     with open(path, "rb") as f:
