@@ -14,7 +14,8 @@ FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
 .PHONY: run test test-native build packages-run packages-test install deb reproducible bench sanitize \
-  fuzz clang tidy format format-check clean web web-run web-test windows windows-test
+  fuzz clang tidy format format-check clean web web-run web-test windows windows-test \
+  windows-zip
 
 # A first configure leaves the tests out (their packages may be missing); a build folder that has
 # them keeps them, so a later `ctest` there never runs test programs left stale.
@@ -146,10 +147,11 @@ web-test: web
 
 # The Windows console edition (an extension): one static build-windows/orvelind.exe, cross-compiled
 # by mingw-w64 (its windres makes the icon and version resource). Its tests run under wine, in a
-# prefix of the build folder's own; the console end-to-end tests in a tmux terminal of their own.
+# prefix of the build folder's own; the console end-to-end tests in a tmux terminal of their own, the
+# pseudo console's in a native reader.
 WINDOWS_BUILD ?= build-windows
 WINDOWS_PACKAGES = cmake ninja-build g++-mingw-w64-x86-64
-WINDOWS_TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest wine64 tmux
+WINDOWS_TEST_PACKAGES = $(WINDOWS_PACKAGES) googletest wine64 tmux python3
 WINDOWS_CMAKE_FLAGS = $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=$(abspath editions/windows/mingw-w64-x86_64.cmake)
 # The project's root builds it under the mingw-w64 toolchain file. A build folder left by the
 # edition's former configuration from windows/ alone is started afresh, all but its wine prefix,
@@ -163,12 +165,24 @@ windows:
 	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) >/dev/null
 	cmake --build $(WINDOWS_BUILD) --target orvelind
 
+# The download: build-windows/orvelind-VERSION-windows-x64.zip (the .exe, README.txt and
+# LICENSE.txt) and SHA256SUMS beside it, the same bytes from every checkout.
+windows-zip:
+	@sh tools/ensure-packages $(WINDOWS_PACKAGES) python3
+	@$(WINDOWS_FRESH)
+	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) >/dev/null
+	cmake --build $(WINDOWS_BUILD) --target orvelind_zip
+
+# The download is checked too; the pseudo console's output is read by a native program, with
+# libvterm, built in the native build.
 windows-test:
-	@sh tools/ensure-packages $(WINDOWS_TEST_PACKAGES)
+	@sh tools/ensure-packages $(WINDOWS_TEST_PACKAGES) $(TEST_PACKAGES)
 	@$(WINDOWS_FRESH)
 	cmake -S . -B $(WINDOWS_BUILD) $(WINDOWS_CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
-	cmake --build $(WINDOWS_BUILD)
-	sh editions/windows/tests/run $(WINDOWS_BUILD)
+	cmake --build $(WINDOWS_BUILD) --target all orvelind_zip
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DORVELIND_TESTS=ON >/dev/null
+	cmake --build $(BUILD) --target orvelind_pseudo_console_e2e
+	sh editions/windows/tests/run $(WINDOWS_BUILD) $(BUILD)/tests/orvelind_pseudo_console_e2e
 
 packages-run:
 	@sh tools/ensure-packages $(RUN_PACKAGES)

@@ -13,8 +13,8 @@
 #include <optional>
 #include <utility>
 
+#include "console/size_notice.h"
 #include "editions/terminal/screen_clear.h"
-#include "editions/terminal/size_notice.h"
 #include "runtime/idle_path.h"
 
 namespace console::tty {

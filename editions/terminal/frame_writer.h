@@ -25,7 +25,7 @@
 //    program holds it.
 //  - Glyphs are the bytes the caller gives for each code page 437 byte (already in the locale's
 //    character set), so no content byte ever reaches the terminal raw.
-//  - The grid sits where its placement puts it (editions/terminal/grid_placement.h): centred, or on
+//  - The grid sits where its placement puts it (console/grid_placement.h): centred, or on
 //    a terminal of fewer rows than the grid's (down to minimumRows) without the rows every screen
 //    leaves blank, row 25 first, then row 1, then row 2; a scroll of the grid is then a scroll of
 //    the rows shown. Where a row so left off holds something (a glyph, or a background other than
@@ -47,9 +47,9 @@
 #include <string>
 #include <vector>
 
+#include "console/grid_placement.h"
 #include "console/screen.h"
 #include "editions/terminal/cursor_moves.h"
-#include "editions/terminal/grid_placement.h"
 #include "editions/terminal/pen.h"
 #include "editions/terminal/terminfo.h"
 

@@ -62,6 +62,8 @@ class ConsoleCells {
 
   // The whole grid as shown, one run a row: for a console that must be drawn anew.
   std::vector<CellRun> everything() const;
+  // The grid as shown (blink aside), for where it fits.
+  const Grid& shown() const { return shown_; }
 
  private:
   ConsoleCell consoleCellOf(const Cell& cell) const;

@@ -1,10 +1,17 @@
-// The Windows console: the program's own screen buffer, the window fitted to 80x25 where the
-// console lets it be, the grid centred in a larger window and a one-line notice in a smaller one.
+// The Windows console: the program's own screen buffer, the grid placed in the window as the host
+// gives it (centred, on 22 to 24 rows without the rows left off, or the one-line notice).
 //
 // Rules:
 //  - Set-up takes, in order, the control handler, the title, a screen buffer of its own made the
-//    active one with its cursor hidden, the input modes and the watching thread; restore undoes
-//    them in reverse order and puts the user's window back where it was.
+//    active one with its cursor hidden, the input modes (Quick Edit off, so a click selects
+//    nothing and holds no output) and the watching thread; restore undoes them in reverse order,
+//    giving the program's buffer the size of the user's before the user's is shown again (a host
+//    gives the buffer switched to the size of the one shown, which would cut the user's), and
+//    puts the user's window back where it was when its size is still the same.
+//  - The window's size is never set: the program's buffer only takes the window's size, so that
+//    it has no rows or columns out of sight, and the grid is placed by the size read back. Every
+//    change the host reports (a buffer size event) lays the grid out anew at once, at a step
+//    boundary or inside a wait.
 //  - A frame writes the runs ConsoleCells gives, one WriteConsoleOutputW each; a frame with nothing
 //    changed makes no call. Blink turns are written by the wait, which wakes for them only while a
 //    blinking cell is shown.
@@ -22,10 +29,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bitset>
 #include <exception>
 #include <string>
 #include <utility>
 
+#include "console/cp437.h"
+#include "console/size_notice.h"
 #include "editions/windows/console_key.h"
 
 namespace console::windows {
@@ -79,12 +89,15 @@ struct CrashRestore {
   HANDLE input = nullptr;
   DWORD inputMode = 0;
   HANDLE userOutput = nullptr;
+  HANDLE output = nullptr;
+  COORD userSize{};
 };
 CrashRestore crashRestore;
 
 void restoreAfterCrash() {
   if (crashRestore.userOutput == nullptr) return;
   SetConsoleMode(crashRestore.input, crashRestore.inputMode);
+  SetConsoleScreenBufferSize(crashRestore.output, crashRestore.userSize);
   SetConsoleActiveScreenBuffer(crashRestore.userOutput);
 }
 
@@ -121,20 +134,29 @@ bool isConsole(HANDLE handle) {
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
-// The one line a window smaller than 80x25 shows: the longest wording that fits its width.
-std::wstring sizeNoticeFor(int columns, int rows) {
-  const std::wstring size = std::to_wstring(columns) + L"x" + std::to_wstring(rows);
-  const std::wstring wordings[] = {
-      L"orvelind needs a window of at least 80x25; this one is " + size + L".",
-      L"The window must be at least 80x25 (now " + size + L").",
-      L"At least 80x25, please (now " + size + L").",
-      L"At least 80x25",
-      L"80x25",
-  };
-  for (const std::wstring& wording : wordings) {
-    if (static_cast<int>(wording.size()) <= columns) return wording;
-  }
-  return {};
+// The notice in the console's own characters: every wording is ASCII.
+std::wstring noticeText(const std::string& notice) {
+  return std::wstring(notice.begin(), notice.end());
+}
+
+// The bytes whose glyph shows as a blank: a row of them on black is a row left off at no loss.
+const std::bitset<256>& blankBytes() {
+  static const std::bitset<256> blanks = [] {
+    std::bitset<256> bytes;
+    for (int byte = 0; byte < 256; ++byte) {
+      const char32_t glyph = cp437ToUnicode(static_cast<std::uint8_t>(byte));
+      bytes[static_cast<std::size_t>(byte)] = glyph == U' ' || glyph == U'\u00A0';
+    }
+    return bytes;
+  }();
+  return blanks;
+}
+
+// The input modes the user's are given back as: Quick Edit and insert mode take effect only with
+// the extended flags, so they go with them where either was on.
+DWORD modeToRestore(DWORD mode) {
+  return (mode & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE)) != 0 ? mode | ENABLE_EXTENDED_FLAGS
+                                                                     : mode;
 }
 
 }  // namespace
@@ -159,6 +181,8 @@ ConsoleTerminal::ConsoleTerminal(clocks::WallClock& clock) : clock_(clock) {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(userOutput_, &info);
   userWindow_ = {info.srWindow.Left, info.srWindow.Top, info.srWindow.Right, info.srWindow.Bottom};
+  userColumns_ = info.dwSize.X;
+  userRows_ = info.dwSize.Y;
   DWORD mode = 0;
   GetConsoleMode(input_, &mode);
   userInputMode_ = mode;
@@ -179,7 +203,7 @@ ConsoleTerminal::ConsoleTerminal(clocks::WallClock& clock) : clock_(clock) {
     restore();
     throw ConsoleUnavailable("orvelind cannot set up its console: no screen buffer is available.");
   }
-  crashRestore = {input_, mode, userOutput_};
+  crashRestore = {input_, modeToRestore(mode), userOutput_, output_, info.dwSize};
   SetUnhandledExceptionFilter(onCrash);
   std::set_terminate([] {
     restoreAfterCrash();
@@ -188,12 +212,11 @@ ConsoleTerminal::ConsoleTerminal(clocks::WallClock& clock) : clock_(clock) {
   const CONSOLE_CURSOR_INFO hidden{1, FALSE};
   SetConsoleCursorInfo(output_, &hidden);
   SetConsoleActiveScreenBuffer(output_);
-  fitWindow();
+  // Keys as they are pressed, without echo: Ctrl+C is a key (the break key), not a signal. Quick
+  // Edit off: a click would start a selection, which holds the program's output until it ends.
+  // Set before the first layout, so that a resize from then on comes as an event.
+  SetConsoleMode(input_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS | (mode & ENABLE_INSERT_MODE));
   layOut();
-  // Keys as they are pressed, without echo: Ctrl+C is a key (the break key), not a signal. The
-  // user's mouse selection setting stays as it was.
-  SetConsoleMode(input_, ENABLE_WINDOW_INPUT | ENABLE_EXTENDED_FLAGS |
-                             (mode & (ENABLE_QUICK_EDIT_MODE | ENABLE_INSERT_MODE)));
   startWatching();
 }
 
@@ -231,10 +254,33 @@ void ConsoleTerminal::restore() {
   if (restored_) return;
   restored_ = true;
   stopWatching();
-  SetConsoleMode(input_, userInputMode_);
+  SetConsoleMode(input_, modeToRestore(userInputMode_));
+  if (output_ != nullptr) {
+    // A buffer is never smaller than its window: where the user's is, the window shrinks first.
+    const COORD userSize{userColumns_, userRows_};
+    if (!SetConsoleScreenBufferSize(output_, userSize)) {
+      CONSOLE_SCREEN_BUFFER_INFO info{};
+      GetConsoleScreenBufferInfo(output_, &info);
+      const SMALL_RECT within{0, 0,
+                              static_cast<SHORT>(std::min<int>(
+                                  info.srWindow.Right - info.srWindow.Left, userColumns_ - 1)),
+                              static_cast<SHORT>(std::min<int>(
+                                  info.srWindow.Bottom - info.srWindow.Top, userRows_ - 1))};
+      SetConsoleWindowInfo(output_, TRUE, &within);
+      SetConsoleScreenBufferSize(output_, userSize);
+    }
+  }
   SetConsoleActiveScreenBuffer(userOutput_);
-  const SMALL_RECT window{userWindow_.left, userWindow_.top, userWindow_.right, userWindow_.bottom};
-  SetConsoleWindowInfo(userOutput_, TRUE, &window);
+  // Scrolled back where it was, unless the window has changed size meanwhile: its size is the
+  // host's.
+  CONSOLE_SCREEN_BUFFER_INFO now{};
+  if (GetConsoleScreenBufferInfo(userOutput_, &now) &&
+      now.srWindow.Right - now.srWindow.Left == userWindow_.right - userWindow_.left &&
+      now.srWindow.Bottom - now.srWindow.Top == userWindow_.bottom - userWindow_.top) {
+    const SMALL_RECT window{userWindow_.left, userWindow_.top, userWindow_.right,
+                            userWindow_.bottom};
+    SetConsoleWindowInfo(userOutput_, TRUE, &window);
+  }
   crashRestore = {};
   if (output_ != nullptr) CloseHandle(output_);
   output_ = nullptr;
@@ -245,58 +291,52 @@ void ConsoleTerminal::restore() {
   SetEvent(givenBackEvent);
 }
 
-// The buffer and its window made 80x25 where the console allows it: the window shrunk first, as a
-// buffer can never be smaller than its window, then the buffer, then the window grown to it.
-void ConsoleTerminal::fitWindow() {
-  CONSOLE_SCREEN_BUFFER_INFO info{};
-  if (!GetConsoleScreenBufferInfo(output_, &info)) return;
-  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
-  if (columns == screenColumns && rows == screenRows && info.dwSize.X == screenColumns &&
-      info.dwSize.Y == screenRows) {
-    return;
-  }
-  const SMALL_RECT smaller{0, 0, static_cast<SHORT>(std::min(columns, screenColumns) - 1),
-                           static_cast<SHORT>(std::min(rows, screenRows) - 1)};
-  SetConsoleWindowInfo(output_, TRUE, &smaller);
-  SetConsoleScreenBufferSize(output_, COORD{screenColumns, screenRows});
-  const SMALL_RECT whole{0, 0, screenColumns - 1, screenRows - 1};
-  SetConsoleWindowInfo(output_, TRUE, &whole);
-}
-
-// Where the grid goes in the window as it is now: centred when there is room, else the notice.
-// The buffer is cleared and everything drawn anew.
+// The grid placed in the window as it is now, the buffer first made the window's size (a host
+// may give a new buffer, or keep one, larger than its window), then drawn anew.
 void ConsoleTerminal::layOut() {
   CONSOLE_SCREEN_BUFFER_INFO info{};
   if (!GetConsoleScreenBufferInfo(output_, &info)) return;
-  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
-  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  const SHORT columns = static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1);
+  const SHORT rows = static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1);
+  if (info.dwSize.X != columns || info.dwSize.Y != rows) {
+    const SMALL_RECT atOrigin{0, 0, static_cast<SHORT>(columns - 1), static_cast<SHORT>(rows - 1)};
+    SetConsoleWindowInfo(output_, TRUE, &atOrigin);
+    SetConsoleScreenBufferSize(output_, COORD{columns, rows});
+    GetConsoleScreenBufferInfo(output_, &info);
+  }
+  place_.setSize(info.srWindow.Bottom - info.srWindow.Top + 1,
+                 info.srWindow.Right - info.srWindow.Left + 1);
+  windowLeft_ = info.srWindow.Left;
+  windowTop_ = info.srWindow.Top;
+  redraw();
+}
+
+// The buffer cleared, then the grid where it fits, else the notice on the window's first row.
+void ConsoleTerminal::redraw() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(output_, &info)) return;
   const DWORD cellCount = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
   DWORD done = 0;
   FillConsoleOutputCharacterW(output_, L' ', cellCount, COORD{0, 0}, &done);
   FillConsoleOutputAttribute(output_, 0x07, cellCount, COORD{0, 0}, &done);
-  if (columns >= screenColumns && rows >= screenRows) {
-    origin_ = std::pair{info.srWindow.Left + (columns - screenColumns) / 2,
-                        info.srWindow.Top + (rows - screenRows) / 2};
-    drawAll();
+  noticeRows_ = place_.noticeRows(cells_.shown(), blankBytes());
+  if (!noticeRows_) {
+    write(cells_.everything());
     return;
   }
-  origin_.reset();
-  const std::wstring notice = sizeNoticeFor(columns, rows);
+  const std::wstring notice = noticeText(sizeNotice(place_.columns(), place_.rows(), *noticeRows_));
   if (!notice.empty()) {
-    WriteConsoleOutputCharacterW(output_, notice.data(), static_cast<DWORD>(notice.size()),
-                                 COORD{info.srWindow.Left, info.srWindow.Top}, &done);
+    WriteConsoleOutputCharacterW(
+        output_, notice.data(), static_cast<DWORD>(notice.size()),
+        COORD{static_cast<SHORT>(windowLeft_), static_cast<SHORT>(windowTop_)}, &done);
   }
-}
-
-void ConsoleTerminal::drawAll() {
-  write(cells_.everything());
 }
 
 void ConsoleTerminal::write(const std::vector<CellRun>& runs) {
-  if (!origin_ || output_ == nullptr) return;
+  if (noticeRows_ || output_ == nullptr) return;
   std::vector<CHAR_INFO> buffer;
   for (const CellRun& run : runs) {
+    if (!place_.shows(run.row)) continue;
     buffer.clear();
     for (const ConsoleCell& cell : run.cells) {
       CHAR_INFO info{};
@@ -304,8 +344,8 @@ void ConsoleTerminal::write(const std::vector<CellRun>& runs) {
       info.Attributes = cell.attribute;
       buffer.push_back(info);
     }
-    const auto left = static_cast<SHORT>(origin_->first + run.first);
-    const auto top = static_cast<SHORT>(origin_->second + run.row);
+    const auto left = static_cast<SHORT>(windowLeft_ + place_.originColumn() + run.first);
+    const auto top = static_cast<SHORT>(windowTop_ + place_.originRow() + run.row);
     SMALL_RECT region{left, top, static_cast<SHORT>(left + static_cast<int>(buffer.size()) - 1),
                       top};
     WriteConsoleOutputW(output_, buffer.data(), COORD{static_cast<SHORT>(buffer.size()), 1},
@@ -315,7 +355,15 @@ void ConsoleTerminal::write(const std::vector<CellRun>& runs) {
 
 void ConsoleTerminal::present(Screen& screen) {
   if (restored_) return;
-  write(cells_.takeChanges(screen, clock_.monotonicMicroseconds()));
+  const std::vector<CellRun> runs = cells_.takeChanges(screen, clock_.monotonicMicroseconds());
+  // On a short window, a row left off that comes to hold something brings the notice, and the
+  // notice gives way to the grid (or asks for other rows) once the rows have changed again.
+  if (place_.sizeFits() && place_.rows() < screenRows &&
+      place_.noticeRows(cells_.shown(), blankBytes()) != noticeRows_) {
+    redraw();
+    return;
+  }
+  write(runs);
 }
 
 // What the control handler recorded: the break key, or the end of the console.

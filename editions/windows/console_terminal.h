@@ -1,7 +1,11 @@
 #pragma once
-// The terminal of the Windows console edition: a screen buffer of the program's own at 80x25,
-// drawn cell by cell, and the console's key events. The user's screen buffer, window, input modes
-// and title are given back on every way out. No Windows header is seen from here.
+// The terminal of the Windows console edition: a screen buffer of the program's own, as large as
+// the window the host gives, with the grid placed in it as every edition places it
+// (console/grid_placement.h), drawn cell by cell, and the console's key events. The window's size
+// is the host's: a terminal hosting the console (through a pseudo console) keeps its own size
+// whatever a program asks for, so none is ever asked for. The user's screen buffer (its size
+// too), window, input modes and title are given back on every way out. No Windows header is seen
+// from here.
 //
 // It keeps the grid it shows (ConsoleCells), so a change of the window redraws everything without
 // the program's help, and blinks the blinking cells itself inside its waits. Keys are the
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "clock/wall_clock.h"
+#include "console/grid_placement.h"
 #include "console/surface.h"
 #include "editions/windows/console_cells.h"
 
@@ -52,9 +57,8 @@ class ConsoleTerminal final : public Surface {
   void restore();
 
  private:
-  void fitWindow();
   void layOut();
-  void drawAll();
+  void redraw();
   void write(const std::vector<CellRun>& runs);
   void takeControlEvents(std::vector<KeyPress>& keys);
   void readInput(std::vector<KeyPress>& keys);
@@ -77,11 +81,16 @@ class ConsoleTerminal final : public Surface {
     short left, top, right, bottom;
   };
   Rectangle userWindow_{};
+  short userColumns_ = 0;  // the user's screen buffer's size, which the program's takes on the
+  short userRows_ = 0;     // way out
   std::wstring userTitle_;
   ConsoleCells cells_;
-  // Where the grid's first cell sits in the buffer; none while the window is too small for it,
-  // and then the notice stands in its place.
-  std::optional<std::pair<int, int>> origin_;
+  // The window's size and the grid's place in it, and its top-left cell in the buffer.
+  GridPlacement place_;
+  int windowLeft_ = 0;
+  int windowTop_ = 0;
+  // The rows the notice shown in the grid's place asks for; none while the grid is shown.
+  std::optional<int> noticeRows_;
 };
 
 }  // namespace console::windows

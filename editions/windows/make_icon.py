@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Draws editions/windows/orvelind.ico, the .exe's icon, from the same picture as the menu icon
 (data/org.example.orvelind.svg): a text screen with the map mark of a state capital, a star in a
-ring. Sizes 16, 32 and 48, each a 32-bit image, the edges smoothed by sampling 4x4 points a
-pixel. Run it again only when the picture changes; the .ico is checked in."""
+ring. Sizes 16, 32 and 48, each a 32-bit image, and 256 (what Explorer's large views show) as a
+PNG image, as icons keep that size; the edges smoothed by sampling 4x4 points a pixel. Run it
+again only when the picture changes; the .ico is checked in."""
 
 import math
 import struct
 import sys
+import zlib
 
 GREY = (0x3A, 0x3A, 0x3A)
 BLACK = (0, 0, 0)
@@ -80,9 +82,30 @@ def entry(size):
     return header + image(size) + bytes(mask_row * size)
 
 
+def png(size):
+    """The image as a PNG file: 8-bit RGBA rows top to bottom, each with filter 0."""
+    bgra = image(size)
+    stride = size * 4
+    raw = bytearray()
+    for row in range(size - 1, -1, -1):
+        raw.append(0)
+        line = bgra[row * stride:(row + 1) * stride]
+        for pixel in range(0, stride, 4):
+            blue, green, red, alpha = line[pixel:pixel + 4]
+            raw += bytes((red, green, blue, alpha))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
+            chunk(b"IEND", b""))
+
+
 def main(path):
-    sizes = [16, 32, 48]
-    images = [entry(size) for size in sizes]
+    sizes = [16, 32, 48, 256]
+    images = [png(size) if size >= 256 else entry(size) for size in sizes]
     offset = 6 + 16 * len(sizes)
     directory = struct.pack("<HHH", 0, 1, len(sizes))
     for size, data in zip(sizes, images):

@@ -15,6 +15,12 @@ constexpr int gridColumns = 80;
 // The driver's mark, on the first row of its own screen buffer's window.
 constexpr wchar_t ownMark[] = L"orvelind console driver: its own screen buffer";
 constexpr DWORD ownMarkLength = sizeof ownMark / sizeof ownMark[0] - 1;
+// The user's text past column 80 and row 25 of a buffer larger than the grid, which a program
+// that gives the buffer back cut would lose.
+constexpr wchar_t farMark[] = L"far corner";
+constexpr DWORD farMarkLength = sizeof farMark / sizeof farMark[0] - 1;
+constexpr COORD farMarkAt{90, 30};
+constexpr COORD userBufferSize{104, 40};
 
 HANDLE openConsoleOutput() {
   HANDLE output =
@@ -65,7 +71,12 @@ ConsoleDriver::ConsoleDriver() {
   input_ = inheritable(L"CONIN$");
   // The program's Ctrl+C is a key; the driver is never to be ended by one.
   SetConsoleCtrlHandler(nullptr, TRUE);
+  // Quick Edit on, as a user may have it, so that its being given back shows.
+  DWORD mode = 0;
+  GetConsoleMode(input_, &mode);
+  SetConsoleMode(input_, mode | ENABLE_QUICK_EDIT_MODE | ENABLE_EXTENDED_FLAGS);
   HANDLE output = openConsoleOutput();
+  SetConsoleScreenBufferSize(output, userBufferSize);
   CONSOLE_SCREEN_BUFFER_INFO info{};
   GetConsoleScreenBufferInfo(output, &info);
   const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
@@ -74,6 +85,7 @@ ConsoleDriver::ConsoleDriver() {
   FillConsoleOutputAttribute(output, 0x07, cells, COORD{0, 0}, &done);
   WriteConsoleOutputCharacterW(output, ownMark, ownMarkLength,
                                COORD{info.srWindow.Left, info.srWindow.Top}, &done);
+  WriteConsoleOutputCharacterW(output, farMark, farMarkLength, farMarkAt, &done);
   CloseHandle(output);
   found_ = state();
 }
@@ -235,6 +247,7 @@ ConsoleDriver::ConsoleState ConsoleDriver::state() const {
   GetConsoleScreenBufferInfo(output, &info);
   CloseHandle(output);
   now.window = info.srWindow;
+  now.size = info.dwSize;
   wchar_t title[1024] = {};
   GetConsoleTitleW(title, 1024);
   now.title = title;
@@ -249,9 +262,20 @@ ConsoleDriver::ConsoleState ConsoleDriver::state() const {
   DWORD read = 0;
   ReadConsoleOutputCharacterW(output, shown, ownMarkLength,
                               COORD{info.srWindow.Left, info.srWindow.Top}, &read);
+  wchar_t farShown[farMarkLength] = {};
+  DWORD farRead = 0;
+  ReadConsoleOutputCharacterW(output, farShown, farMarkLength, farMarkAt, &farRead);
   CloseHandle(output);
   if (read != ownMarkLength || std::wstring(shown, read) != ownMark) {
     return ::testing::AssertionFailure() << "the driver's own screen buffer is not the one shown";
+  }
+  const ConsoleState then = state();
+  if (then.size.X != found_.size.X || then.size.Y != found_.size.Y) {
+    return ::testing::AssertionFailure() << "buffer " << then.size.X << "x" << then.size.Y
+                                         << ", found " << found_.size.X << "x" << found_.size.Y;
+  }
+  if (farRead != farMarkLength || std::wstring(farShown, farRead) != farMark) {
+    return ::testing::AssertionFailure() << "the text past column 80 and row 25 is gone";
   }
   const ConsoleState now = state();
   if (now.inputMode != found_.inputMode) {
@@ -267,6 +291,12 @@ ConsoleDriver::ConsoleState ConsoleDriver::state() const {
   }
   if (now.title != found_.title) return ::testing::AssertionFailure() << "another title";
   return ::testing::AssertionSuccess();
+}
+
+bool ConsoleDriver::quickEditOn() const {
+  DWORD mode = 0;
+  GetConsoleMode(input_, &mode);
+  return (mode & ENABLE_QUICK_EDIT_MODE) != 0;
 }
 
 std::string ConsoleDriver::errorOutput() {

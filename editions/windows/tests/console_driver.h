@@ -2,9 +2,10 @@
 // Drives the real orvelind.exe through the Windows console it shares with the driver: starts it
 // with CreateProcess, types with WriteConsoleInputW and reads the characters and attributes of
 // the active screen buffer with ReadConsoleOutputW, reopening CONOUT$ for each read since the
-// program draws on a screen buffer of its own. The driver's own buffer carries a mark, and the
-// driver keeps the input modes, window and title it found, so a test can tell that the console
-// is as it was after the program has ended.
+// program draws on a screen buffer of its own. The driver's own buffer, larger than the grid,
+// carries a mark on its first row and one past column 80 and row 25, its console has Quick Edit
+// on, and the driver keeps the input modes, buffer size, window and title it found, so a test can
+// tell that the console is as it was after the program has ended.
 //
 // Rows and columns are counted from 1, as the program's screen counts them.
 
@@ -79,9 +80,12 @@ class ConsoleDriver {
   // The program's exit status, once it has ended within `limit`.
   std::optional<int> waitForExit(std::chrono::milliseconds limit = std::chrono::seconds(30));
 
-  // Whether the console is as the driver found it: its own screen buffer shown (by its mark), with
-  // the same window, and the same input modes and title.
+  // Whether the console is as the driver found it: its own screen buffer shown (by its mark), at
+  // its size with its text past column 80 and row 25, the same window, and the same input modes
+  // and title.
   ::testing::AssertionResult consoleAsFound() const;
+  // Whether the console's input has Quick Edit on now.
+  bool quickEditOn() const;
   // What the program wrote to its standard error, for a redirected start, once it has ended.
   std::string errorOutput();
 
@@ -91,6 +95,7 @@ class ConsoleDriver {
   struct ConsoleState {
     DWORD inputMode = 0;
     SMALL_RECT window{};
+    COORD size{};
     std::wstring title;
   };
   ConsoleState state() const;

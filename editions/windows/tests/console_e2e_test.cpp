@@ -1,8 +1,9 @@
 // The real orvelind.exe in a Windows console, driven through the console it shares with this
 // driver (see console_driver.h): the home screen's texts and attributes, the list and the quiz
 // with the answer's row blinking, the break key, Esc, and the console as it was found (the user's
-// own screen buffer shown, its window, input modes and title) after every exit. Each wait has a
-// deadline and ends as soon as the screen shows its state.
+// own screen buffer shown, at its size with its text past column 80 and row 25, its window, input
+// modes and title) after every exit, F9 and the break key among them; Quick Edit off while the
+// program runs. Each wait has a deadline and ends as soon as the screen shows its state.
 //
 // The driver needs a console: make windows-test runs it in a terminal of its own under wine, with
 // --log=PATH, where GoogleTest's report goes instead of the console the program draws on.
@@ -155,6 +156,17 @@ TEST(ConsoleE2e, QuizAnswerRowBlinksAndFourGoesHome) {
       << driver.screenDump();
   driver.type(keys::esc);
   expectEndedWithConsoleAsFound(driver, 0);
+}
+
+// A click in the classic console would start a selection and hold the program's output.
+TEST(ConsoleE2e, QuickEditOffWhileRunningAndGivenBackAfter) {
+  ConsoleDriver driver;
+  ASSERT_TRUE(driver.quickEditOn());
+  startAtHome(driver);
+  EXPECT_FALSE(driver.quickEditOn());
+  driver.type(keys::esc);
+  expectEndedWithConsoleAsFound(driver, 0);
+  EXPECT_TRUE(driver.quickEditOn());
 }
 
 TEST(ConsoleE2e, CtrlCShowsTheBreakPromptAndEndsWithStatusZero) {

@@ -1,7 +1,7 @@
 // The small terminal's notice: the longest wording that fits, never cut inside a word, asking
 // for the size that would show the grid.
 
-#include "editions/terminal/size_notice.h"
+#include "console/size_notice.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(SizeNotice, TheLongestWordingThatFitsInWholeWords) {
       {80, 24, "Please enlarge the terminal to at least 80x25 (it is now 80x24).", 25},
   };
   for (const auto& c : cases) {
-    const std::string notice = console::tty::sizeNotice(c.columns, c.rows, c.neededRows);
+    const std::string notice = console::sizeNotice(c.columns, c.rows, c.neededRows);
     EXPECT_EQ(notice, c.notice) << c.columns << "x" << c.rows;
     EXPECT_LE(notice.size(), static_cast<std::size_t>(c.columns));
   }

@@ -1,5 +1,7 @@
 #pragma once
-// Where the grid sits in a terminal of a given size, and which of its rows that terminal shows.
+// Where the grid sits in a terminal of a given size, and which of its rows that terminal shows:
+// one rule for every edition whose surface is counted in character cells (a Unix terminal, a
+// Windows console window).
 //
 // Rules:
 //  - Rows and columns are the terminal's, counted from 0; grid rows are counted from 0 too.
@@ -21,7 +23,7 @@
 
 #include "console/screen.h"
 
-namespace console::tty {
+namespace console {
 
 // The part of a grid scroll a terminal shows: terminal rows top to bottom (inclusive), which hold
 // grid rows firstRow up to endRow (exclusive), move up by count.
@@ -77,4 +79,4 @@ class GridPlacement {
   std::bitset<screenRows> leftOff_;
 };
 
-}  // namespace console::tty
+}  // namespace console

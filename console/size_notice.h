@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace console::tty {
+namespace console {
 
 // For a terminal of that many columns and rows, asking for 80 columns and `neededRows` rows
 // (the whole grid unless fewer would show everything it holds); empty when not even the size
 // asked for fits.
 std::string sizeNotice(int columns, int rows, int neededRows = 25);
 
-}  // namespace console::tty
+}  // namespace console

@@ -2,11 +2,11 @@
 // at 24 rows only row 25 is missing, so the grid starts on the terminal's first row, and each
 // further row taken away is the grid's next one from the top.
 
-#include "editions/terminal/grid_placement.h"
+#include "console/grid_placement.h"
 
 #include <algorithm>
 
-namespace console::tty {
+namespace console {
 
 void GridPlacement::setSize(int rowCount, int columnCount) {
   rows_ = rowCount;
@@ -63,4 +63,4 @@ void GridPlacement::followScroll(Grid& shown, const ShownScroll& scroll, const C
   }
 }
 
-}  // namespace console::tty
+}  // namespace console

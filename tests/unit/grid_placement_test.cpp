@@ -2,7 +2,7 @@
 // blank edge rows (row 25 first, then row 1, then row 2), and the notice where a row left off
 // holds something; a grid scroll as the rows of it the terminal shows.
 
-#include "editions/terminal/grid_placement.h"
+#include "console/grid_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@ namespace {
 
 using console::Cell;
 using console::Grid;
+using console::GridPlacement;
+using console::ShownScroll;
 using console::ViewportScroll;
-using console::tty::GridPlacement;
-using console::tty::ShownScroll;
 
 // What one grid row holds in a case: a glyph, a blank on blue, or a byte that shows as a blank.
 enum class Mark { glyph, blueBlank, blankByte };
@@ -41,7 +41,9 @@ Grid gridOf(std::initializer_list<Content> content) {
 std::string leftOffRows(const GridPlacement& place) {
   std::string rows;
   for (int row = 0; row < console::screenRows; ++row) {
-    if (!place.shows(row)) rows += (rows.empty() ? "" : ",") + std::to_string(row + 1);
+    if (place.shows(row)) continue;
+    if (!rows.empty()) rows += ',';
+    rows += std::to_string(row + 1);
   }
   return rows;
 }

@@ -1,10 +1,10 @@
 // The wordings, longest first; the first that fits is shown.
 
-#include "editions/terminal/size_notice.h"
+#include "console/size_notice.h"
 
 #include <cstddef>
 
-namespace console::tty {
+namespace console {
 
 std::string sizeNotice(int columns, int rows, int neededRows) {
   const std::string size = std::to_string(columns) + "x" + std::to_string(rows);
@@ -22,4 +22,4 @@ std::string sizeNotice(int columns, int rows, int neededRows) {
   return {};
 }
 
-}  // namespace console::tty
+}  // namespace console
