@@ -1,7 +1,8 @@
 #pragma once
-// The terminal the console draws on and reads keys from. Each wing of the console has its own
-// (TtyTerminal on a Unix terminal, PageTerminal in the web page, and so on), and the tests use a
-// VirtualTerminal that plays a script of key presses on simulated time.
+// The surface the console draws on and reads keys from. Each wing of the console has its own
+// (TtyTerminal on a Unix terminal, PageTerminal in the web page, ConsoleTerminal in a Windows
+// console), and the tests use a VirtualTerminal that plays a script of key presses on simulated
+// time.
 //
 // The console asks for input in two ways: at a step boundary, without waiting and only when
 // inputMayHaveArrived says something can be there (so a busy program pays no system call per
@@ -21,8 +22,13 @@ class Surface {
  public:
   virtual ~Surface() = default;
 
-  // Shows the grid: hands the rows the screen marks as changed to the terminal and clears the
-  // marks. Called only when the program is about to wait, and at the end.
+  // Shows the grid. A frame is handed over by one call, Screen::takeChanges, which gives the rows
+  // and spans changed since the last frame and the scrolls made meanwhile and clears them all, so
+  // nothing is handed over twice; the surface then brings what it shows to the screen's grid. A
+  // surface that keeps a copy of what it shows compares only the changed spans
+  // (console/cell_diff.h); one that can scroll may replay the scrolls, and one that cannot takes
+  // the scrolled rows as changed rows. A frame with nothing changed makes no call to the system.
+  // Called only when the program is about to wait, and at the end.
   virtual void present(Screen& screen) = 0;
 
   // Waits for key-downs until the deadline (WallClock::monotonicMicroseconds) and returns those

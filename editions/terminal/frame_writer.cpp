@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "console/cell_diff.h"
 #include "editions/terminal/screen_clear.h"
 #include "editions/terminal/size_notice.h"
 #include "runtime/idle_path.h"
@@ -434,13 +435,8 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
                                                    const std::bitset<screenRows>& changedRows,
                                                    const std::vector<ViewportScroll>& scrolls,
                                                    const ChangedSpans* changedSpans) {
-  const auto follow = [&] {
-    for (int row = 0; row < screenRows; ++row) {
-      if (changedRows[row]) shown[row] = next[row];
-    }
-  };
   if (!sizeFits()) {
-    follow();
+    followChangedRows(shown, next, changedRows);
     return {};
   }
   // A short terminal: a row it leaves off that comes to hold something brings the notice, and the
@@ -449,7 +445,7 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
   if (place_.rows() < screenRows && (noticeShown_ || (changedRows & place_.leftOff()).any())) {
     const int needed = GridPlacement::rowsNeeded(next, pen_.blankBytes());
     if (noticeShown_ || place_.rows() < needed) {
-      follow();
+      followChangedRows(shown, next, changedRows);
       const bool sameNotice = noticeShown_ && place_.rows() < needed && needed == noticeRows_;
       return sameNotice ? std::string() : redraw(shown);
     }

@@ -15,9 +15,9 @@
 //    cursor. Otherwise one line says why, and the terminal is left as it was.
 //  - The size is the device's; where it reports none, LINES and COLUMNS, then the description,
 //    with the grid taken to fit where the description is smaller.
-//  - A frame hands the Screen's own grid, its changed-row marks and the scrolls it made to the
-//    FrameWriter, which sends only what differs, in one write, and clears both marks. A frame with
-//    nothing changed makes no call.
+//  - A frame takes the Screen's changes (its changed rows and spans and the scrolls it made, all
+//    cleared at once) and hands them with the grid to the FrameWriter, which sends only what
+//    differs, in one write. A frame with nothing changed makes no call.
 //  - The terminal keeps the grid it shows, so a resize or a return from suspension redraws
 //    everything without the program's help.
 //  - Entering sets the line modes, the alternate screen and the hidden cursor; leaving undoes them
@@ -32,7 +32,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bitset>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -41,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "console/cell_diff.h"
 #include "editions/terminal/frame_writer.h"
 #include "editions/terminal/input_notice.h"
 #include "editions/terminal/line_modes.h"
@@ -325,24 +325,18 @@ void TtyTerminal::restore() {
 
 ORVELIND_IDLE_PATH void TtyTerminal::present(Screen& screen) {
   if (restored_) return;
-  const std::bitset<screenRows> changed = screen.changedRows();
   // The scrolls the grid made since the last frame go to the writer with this frame only.
-  const std::vector<ViewportScroll> scrolls = screen.scrolls();
-  screen.clearScrolls();
-  if (changed.none() && !redrawPending_) return;
+  const FrameChanges changes = screen.takeChanges();
+  if (changes.rows.none() && !redrawPending_) return;
   if (redrawPending_) {
-    screen.clearChangedRows();
     // A full redraw takes every cell as it is.
-    for (int row = 0; row < screenRows; ++row) {
-      if (changed[row]) shown_[row] = screen.grid()[row];
-    }
+    followChangedRows(shown_, screen.grid(), changes.rows);
     redrawAll();
     return;
   }
   // Too small: nothing is sent; the grid is drawn from the copy once there is room.
   const std::string bytes =
-      writer_->update(shown_, screen.grid(), changed, scrolls, &screen.changedColumns());
-  screen.clearChangedRows();
+      writer_->update(shown_, screen.grid(), changes.rows, changes.scrolls, &changes.spans);
   if (!bytes.empty()) sendToTerminal(bytes);
 }
 
