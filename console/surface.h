@@ -8,6 +8,11 @@
 // inputMayHaveArrived says something can be there (so a busy program pays no system call per
 // console operation), and in its waits and rests, where waitForKeys sleeps until a key-down, a
 // signal or the deadline.
+//
+// A surface that goes away under the program (an ending signal, a hang-up, a closed console
+// window) throws SurfaceGone from inside waitForKeys. It unwinds the whole program, which catches
+// it nowhere, to app::runProgram; that gives the surface back (restore) on every way out, this one
+// included, and makes the Outcome the edition's main ends with.
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +22,15 @@
 #include "console/screen.h"
 
 namespace console {
+
+// The surface is gone. `signal`, where not 0, is the signal that ended it (SIGHUP for a terminal
+// that hung up): once the surface is given back the process ends by that signal with its default
+// action, so whoever waits for it sees the signal (a shell: status 128 + signal). Otherwise the
+// process ends with `status` (a closed console's own status).
+struct SurfaceGone {
+  int status = 0;
+  int signal = 0;
+};
 
 class Surface {
  public:
@@ -34,7 +48,7 @@ class Surface {
   // Waits for key-downs until the deadline (WallClock::monotonicMicroseconds) and returns those
   // that arrived, oldest first. Returns as soon as there is at least one, or when a signal was
   // handled (then possibly with none). A deadline that has passed only collects what is already
-  // there; no deadline waits without limit.
+  // there; no deadline waits without limit. Throws SurfaceGone when the surface has gone away.
   virtual std::vector<KeyPress> waitForKeys(std::optional<std::int64_t> deadline) = 0;
 
   // Whether a waitForKeys with a passed deadline could find anything: input arrived, a signal
@@ -42,6 +56,12 @@ class Surface {
   // when nothing can have arrived since the last waitForKeys. A terminal that cannot tell says
   // true.
   virtual bool inputMayHaveArrived() { return true; }
+
+  // Gives the surface back as it was found (modes, screens, window, title), before anything is
+  // reported on standard error; afterwards present and waitForKeys do nothing. Safe to call more
+  // than once. A surface with nothing to give back does nothing (the page: its last screen stays,
+  // and the program starts on it again).
+  virtual void restore() {}
 };
 
 }  // namespace console

@@ -5,10 +5,8 @@
 // output and before anything touches the terminal; any other argument is a usage error (status 2).
 
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "app/program.h"
@@ -92,14 +90,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  try {
-    const app::Outcome outcome = app::runProgram(*terminal, clock, settings);
-    terminal->restore();
-    return app::leaveReport(outcome);
-  } catch (const console::tty::TerminalSignalled& signalled) {
-    terminal->restore();
-    std::signal(signalled.signal, SIG_DFL);
-    std::raise(signalled.signal);
-    return 128 + signalled.signal;
-  }
+  // An ending signal ends the process by that signal, after the terminal is given back.
+  return app::leaveReport(app::runProgram(*terminal, clock, settings));
 }

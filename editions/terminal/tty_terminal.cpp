@@ -102,6 +102,11 @@ TerminalUnavailable undrivableTerminal(bool known) {
             : named + " is not in the terminal database; set it right.");
 }
 
+// The terminal is gone by that signal: the process ends by it once the terminal is given back.
+SurfaceGone endedBy(int signal) {
+  return {128 + signal, signal};
+}
+
 // All of the bytes, across interruptions and short writes. A terminal that has gone away is
 // noticed by the input side.
 ORVELIND_IDLE_PATH void sendToTerminal(const std::string& bytes) {
@@ -201,7 +206,7 @@ void TtyTerminal::readInput(std::vector<KeyPress>& keys) {
   do {
     TtyInput::Read got = input_.read();
     // End of input or an error: the terminal went away, as when it hangs up.
-    if (got.ended) throw TerminalSignalled{SIGHUP};
+    if (got.ended) throw endedBy(SIGHUP);
     keys.insert(keys.end(), got.keys.begin(), got.keys.end());
     if (got.suspend) suspendByKey();
   } while (input_.hasUnread());
@@ -216,7 +221,7 @@ void TtyTerminal::handleSignals() {
   bool reenter = false;
   for (;;) {
     const TerminalSignals::Drained drained = signals_.drain();
-    if (drained.ending != 0) throw TerminalSignalled{drained.ending};
+    if (drained.ending != 0) throw endedBy(drained.ending);
     if (drained.stopRequested) {
       suspend();
       redraw = true;
@@ -234,7 +239,7 @@ void TtyTerminal::handleSignals() {
   if (!entered_) {
     // Continued in the background (bg) with no shell left that could stop it until the terminal
     // is its own: it can never have the terminal again, as when it hangs up.
-    if (!waitForForeground()) throw TerminalSignalled{SIGHUP};
+    if (!waitForForeground()) throw endedBy(SIGHUP);
     enter();
   }
   if (redraw) {
@@ -358,7 +363,7 @@ ORVELIND_IDLE_PATH std::vector<KeyPress> TtyTerminal::waitForKeys(
     polled = true;
     if (woken.signalPipe) handleSignals();
     // The terminal went away, as when it hangs up.
-    if (woken.failed) throw TerminalSignalled{SIGHUP};
+    if (woken.failed) throw endedBy(SIGHUP);
     if (woken.input) readInput(keys);
     // A signal ends a wait too: after a suspension or a resize the program looks at its clock.
     if (woken.signalPipe) return keys;
