@@ -45,6 +45,7 @@
 #include "editions/terminal/input_notice.h"
 #include "editions/terminal/line_modes.h"
 #include "editions/terminal/locale_glyphs.h"
+#include "editions/terminal/quoted_text.h"
 #include "editions/terminal/terminfo.h"
 #include "editions/terminal/terminfo_keys.h"
 #include "editions/terminal/tty_input.h"
@@ -79,16 +80,6 @@ bool isControllingTerminal(int fd) {
   return tcgetsid(fd) != -1;
 }
 
-// $TERM as it may be quoted on the user's terminal: a control byte shows as '?'.
-std::string shownTerm(const char* term) {
-  std::string shown(term);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
-  }
-  return shown;
-}
-
 // A $TERM the terminal database does not know, or knows as no full-screen terminal; each says
 // what to do in one line of an 80-column screen.
 TerminalUnavailable undrivableTerminal(bool known) {
@@ -96,7 +87,7 @@ TerminalUnavailable undrivableTerminal(bool known) {
   if (term == nullptr || *term == '\0') {
     return TerminalUnavailable("orvelind: TERM is not set; set it to the terminal's type.");
   }
-  const std::string named = "orvelind: TERM=" + shownTerm(term);
+  const std::string named = "orvelind: TERM=" + quotedOnTerminal(term);
   return TerminalUnavailable(
       known ? named + " is no full-screen terminal; set it to the terminal's type."
             : named + " is not in the terminal database; set it right.");
