@@ -165,7 +165,6 @@ int leaveReport(const Outcome& outcome) {
   if (outcome.signal != 0) {
     std::signal(outcome.signal, SIG_DFL);
     std::raise(outcome.signal);
-    return 128 + outcome.signal;
   }
   return outcome.status;
 }

@@ -112,7 +112,7 @@ class Screen {
   std::string rowText(int row) const;
 
   // The frame's changes: every mark and scroll since the last call, all cleared. This is how a
-  // surface takes a frame (console/surface.h); nothing marked costs no copy of the record.
+  // surface takes a frame (console/surface.h); an idle frame, with nothing marked, copies nothing.
   FrameChanges takeChanges();
 
   // The marks as they stand, without taking them: rows (index 0 = row 1) changed since the last

@@ -25,8 +25,9 @@ namespace console {
 
 // The surface is gone. `signal`, where not 0, is the signal that ended it (SIGHUP for a terminal
 // that hung up): once the surface is given back the process ends by that signal with its default
-// action, so whoever waits for it sees the signal (a shell: status 128 + signal). Otherwise the
-// process ends with `status` (a closed console's own status).
+// action, so whoever waits for it sees the signal (a shell shows 128 + signal, which is `status`
+// then, should the signal not end it). Otherwise the process ends with `status` (a closed
+// console's, the one the system gives).
 struct SurfaceGone {
   int status = 0;
   int signal = 0;

@@ -74,7 +74,7 @@ TEST(ShownGrid, ColourChangeAloneIsAChange) {
 }
 
 // The page has no scrolling of its own: a scrolled band comes as its rows' cells, and the frame
-// takes the scroll's record with it, so the record never grows from frame to frame.
+// takes the scroll's record with its marks, so no later frame is handed it again.
 TEST(ShownGrid, AScrolledBandIsItsCellsAndItsRecordIsTaken) {
   Screen screen;
   ShownGrid shown;
