@@ -1,6 +1,8 @@
 #include "app/program.h"
 
+#include <csignal>
 #include <cstdio>
+#include <utility>
 
 #include "clock/timestamp.h"
 #include "console/colors.h"
@@ -133,17 +135,37 @@ void Program::QuitSequence() {
   con.endProgram();
 }
 
-Outcome runProgram(console::Surface& terminal, clocks::WallClock& clock,
-                   clocks::RegionalSettings settings) {
-  console::TextConsole con(terminal, clock);
+namespace {
+
+Outcome runOnSurface(console::Surface& surface, clocks::WallClock& clock,
+                     clocks::RegionalSettings settings) {
+  console::TextConsole con(surface, clock);
   runtime::RandomGenerator random;
-  Program program(con, clock, settings, random);
+  Program program(con, clock, std::move(settings), random);
   return program.run();
+}
+
+}  // namespace
+
+Outcome runProgram(console::Surface& surface, clocks::WallClock& clock,
+                   clocks::RegionalSettings settings) {
+  Outcome outcome;
+  try {
+    outcome = runOnSurface(surface, clock, std::move(settings));
+  } catch (const console::SurfaceGone& gone) {
+    outcome = {gone.status, {}, gone.signal};
+  }
+  surface.restore();
+  return outcome;
 }
 
 int leaveReport(const Outcome& outcome) {
   if (!outcome.fatalMessage.empty())
     std::fprintf(stderr, "orvelind: %s\n", outcome.fatalMessage.c_str());
+  if (outcome.signal != 0) {
+    std::signal(outcome.signal, SIG_DFL);
+    std::raise(outcome.signal);
+  }
   return outcome.status;
 }
 

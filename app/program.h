@@ -12,6 +12,7 @@
 #include "clock/regional_settings.h"
 #include "clock/time_format.h"
 #include "clock/wall_clock.h"
+#include "console/surface.h"
 #include "console/text_console.h"
 #include "context/context.h"
 #include "runtime/random.h"
@@ -29,6 +30,9 @@ struct Outcome {
   int status = 0;
   // For a fatal error, the message as shown, so it can also be left in the user's scrollback.
   std::string fatalMessage;
+  // Where not 0, the signal that took the surface away (console::SurfaceGone): the process ends
+  // by it, not with `status`.
+  int signal = 0;
 };
 
 class Program {
@@ -64,12 +68,15 @@ class Program {
   context::Context ctx_;
 };
 
-// One whole run on a terminal, from the first start-up to the end, with a generator of its own.
-// The caller gives the terminal back, then calls leaveReport.
-Outcome runProgram(console::Surface& terminal, clocks::WallClock& clock,
+// One whole run on a surface, from the first start-up to the end, with a generator of its own,
+// for every edition: also when the surface goes away (console::SurfaceGone), the one way out the
+// program itself does not catch. The surface is given back (restore) before it returns; then
+// the caller calls leaveReport.
+Outcome runProgram(console::Surface& surface, clocks::WallClock& clock,
                    clocks::RegionalSettings settings);
 // A fatal error's report vanished with the screen: this leaves it on standard error, where the
-// user can still read it. Returns the exit status.
+// user can still read it. Returns the exit status; where the surface went away by a signal, the
+// process ends here by that signal, with its default action.
 int leaveReport(const Outcome& outcome);
 
 }  // namespace app

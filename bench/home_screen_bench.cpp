@@ -25,7 +25,7 @@ BENCHMARK(homeScreenMinute)->Unit(benchmark::kMillisecond);
 // The clock text written again over itself: the common case, which must not mark the row.
 void unchangedClockRewrite(benchmark::State& state) {
   console::Screen screen;
-  screen.clearChangedRows();
+  screen.takeChanges();
   for (auto _ : state) {
     screen.setCursor(4, 58);
     screen.printLine("10:59:57 AM");

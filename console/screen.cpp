@@ -27,6 +27,18 @@ Screen::Screen() {
   for (std::size_t row = 0; row < screenRows; ++row) markWholeRow(row);
 }
 
+ORVELIND_IDLE_PATH FrameChanges Screen::takeChanges() {
+  FrameChanges frame;
+  // An idle frame: the spans are all none already, and the record is empty.
+  if (changed_.none() && scrolls_.empty()) return frame;
+  frame.rows = changed_;
+  frame.spans = spans_;
+  frame.scrolls.swap(scrolls_);
+  changed_.reset();
+  spans_.fill({});
+  return frame;
+}
+
 void Screen::setScreenWidth(int columns) {
   // The grid is 80 columns wide and stays so; the program never asks for another width.
   refuseUnless(columns == screenColumns, "setScreenWidth");

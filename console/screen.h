@@ -14,7 +14,8 @@
 // Each row carries a changed mark, set only when one of its cells really changes, and the columns
 // those cells span, so a frame hands only changed cells to the terminal. Each scroll of the
 // viewport is recorded too (its band and how many rows), so the terminal can move the rows itself
-// instead of drawing them again.
+// instead of drawing them again. A frame takes both kinds of mark at once (takeChanges), which
+// clears them.
 
 #include <array>
 #include <bitset>
@@ -71,6 +72,16 @@ struct ViewportScroll {
   bool operator==(const ViewportScroll&) const = default;
 };
 
+// What one frame hands over (Screen::takeChanges): the rows changed since the last frame, the
+// columns changed in each, and the scrolls the viewport made in between, in order. The rows alone
+// bring a copy of the grid up to date; the scrolls only let a terminal move rows instead of
+// drawing them again (a scroll marks every row whose cells it changes).
+struct FrameChanges {
+  std::bitset<screenRows> rows;
+  ChangedSpans spans;
+  std::vector<ViewportScroll> scrolls;
+};
+
 class Screen {
  public:
   Screen();
@@ -100,17 +111,22 @@ class Screen {
   // The bytes of one row, 80 of them.
   std::string rowText(int row) const;
 
-  // The scrolls since they were last cleared, in order; one per band in a row.
-  const std::vector<ViewportScroll>& scrolls() const { return scrolls_; }
-  void clearScrolls() { scrolls_.clear(); }
+  // The frame's changes: every mark and scroll since the last call, all cleared. This is how a
+  // surface takes a frame (console/surface.h); an idle frame, with nothing marked, copies nothing.
+  FrameChanges takeChanges();
 
-  // Rows (index 0 = row 1) changed since the marks were last cleared, and in each the columns.
+  // The marks as they stand, without taking them: rows (index 0 = row 1) changed since the last
+  // frame and in each the columns; the scrolls, in order, one per band in a row.
   const std::bitset<screenRows>& changedRows() const { return changed_; }
   const ChangedSpans& changedColumns() const { return spans_; }
+  const std::vector<ViewportScroll>& scrolls() const { return scrolls_; }
+  // One kind of mark cleared alone, for a test that drives a frame writer by hand; a surface
+  // never clears one without the other.
   void clearChangedRows() {
     changed_.reset();
     spans_.fill({});
   }
+  void clearScrolls() { scrolls_.clear(); }
 
  private:
   Cell blankCell() const;

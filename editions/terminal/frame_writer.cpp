@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "console/cell_diff.h"
 #include "console/size_notice.h"
 #include "editions/terminal/screen_clear.h"
 #include "runtime/idle_path.h"
@@ -42,8 +43,8 @@ Cell blankOn(std::uint8_t background) {
 
 FrameWriter::FrameWriter(TerminalCapabilities capabilities)
     : caps_(std::move(capabilities)), pen_(caps_), moves_(caps_, screenRows, screenColumns) {
-  keepErasesInPen(caps_);
-  clearResets_ = keepClearsFromResetting(caps_);
+  removePenSettingErases(caps_);
+  clearResets_ = removeTerminalResets(caps_);
   std::array<std::string, 256> glyphs;
   for (int byte = 0; byte < 256; ++byte) {
     glyphs[byte] = std::string(1, byte >= 32 && byte < 127 ? static_cast<char>(byte) : '?');
@@ -77,9 +78,10 @@ ORVELIND_IDLE_PATH void FrameWriter::moveTo(Draft& d, int row, int column) const
   Position& at = d.at;
   if (at.known && at.row == row && at.column == column) return;
   // Without msgr a move must not happen with attributes on.
-  if (!caps_.movesKeepAttributes && at.penKnown && (at.pen.bold || at.pen.blinkOrReverse)) {
+  if (!caps_.movesKeepAttributes && d.sent.penKnown &&
+      (d.sent.pen.bold || d.sent.pen.blinkOrReverse)) {
     d.out += caps_.attributesOff;
-    at.pen = {unknownColour, unknownColour, false, false};
+    d.sent.pen = {unknownColour, unknownColour, false, false};
   }
   // A reference into the memo, which nothing below changes.
   const std::string& move = moves_.move({at.row, at.column, at.known, d.region, row, column});
@@ -101,7 +103,7 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::rewroteInstead(Draft& d, int row, int c
   const int gridRow = row - originRow();
   const int firstGap = at.column - originColumn();
   if (firstGap < 0 || gridRow < 0 || gridRow >= screenRows) return false;
-  Draft trial{{}, at, d.region, d.shown};
+  Draft trial{{}, at, d.sent, d.region, d.shown};
   bool plain = true;
   for (int c = at.column; c < column && trial.out.size() < moveSize; ++c) {
     const Cell& cell = (*d.shown)[gridRow][c - originColumn()];
@@ -114,6 +116,7 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::rewroteInstead(Draft& d, int row, int c
   }
   d.out += trial.out;
   at = trial.at;
+  d.sent = trial.sent;
   return true;
 }
 
@@ -275,8 +278,8 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
     setEraseBackground(d, fill);
   } else if (caps_.erasesInBackground) {
     d.out += caps_.attributesOff + caps_.coloursOff;
-    d.at.pen = {defaultColour, defaultColour, false, false};
-    d.at.penKnown = !caps_.coloursOff.empty();
+    d.sent.pen = {defaultColour, defaultColour, false, false};
+    d.sent.penKnown = !caps_.coloursOff.empty();
   }
   const int column = d.at.known ? d.at.column : 0;
   if (byFeeds) {
@@ -311,17 +314,17 @@ bool FrameWriter::scroll(Draft& d, const ViewportScroll& scroll, const Grid& nex
 // common background. `storage` holds what the terminal shows afterwards.
 FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const Grid& next,
                                         bool inBackground) const {
-  Draft d{from.out, from.at, from.region, &storage};
+  Draft d{from.out, from.at, from.sent, from.region, &storage};
   Cell fill = blankOn(defaultBackground);
   d.out += caps_.attributesOff;
   if (!inBackground) {
     if (caps_.depth != ColorDepth::none) d.out += caps_.coloursOff;
-    d.at.pen = {defaultColour, defaultColour, false, false};
-    d.at.penKnown = caps_.depth == ColorDepth::none || !caps_.coloursOff.empty();
+    d.sent.pen = {defaultColour, defaultColour, false, false};
+    d.sent.penKnown = caps_.depth == ColorDepth::none || !caps_.coloursOff.empty();
   } else {
     // The background is set below; the terminal's own colours are not needed.
-    d.at.pen = {unknownColour, unknownColour, false, false};
-    d.at.penKnown = true;
+    d.sent.pen = {unknownColour, unknownColour, false, false};
+    d.sent.penKnown = true;
     std::array<int, 8> counts{};
     for (const auto& row : next) {
       for (const Cell& cell : row) {
@@ -357,6 +360,7 @@ ORVELIND_IDLE_PATH void FrameWriter::park(Draft& d) const {
 
 ORVELIND_IDLE_PATH void FrameWriter::adopt(const Draft& d, Grid& shown) {
   at_ = d.at;
+  sent_ = d.sent;
   region_ = d.region;
   if (d.shown != &shown) shown = *d.shown;
 }
@@ -373,11 +377,12 @@ std::string FrameWriter::redraw(Grid& shown) {
     const std::string notice = sizeNotice(place_.columns(), place_.rows(), noticeRows_);
     out += notice;
     at_ = {};
+    sent_ = {};
     at_.column = static_cast<int>(notice.size());
     at_.known = at_.column < place_.columns();
     return out;
   }
-  Draft d{{}, {}, region_, &shown};
+  Draft d{{}, {}, {}, region_, &shown};
   if (!fullRegion(d.region)) resetRegion(d);
   const Grid want = shown;
   Grid inDefault;
@@ -404,7 +409,7 @@ ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
   };
   if (!scrolls.empty()) {
     ways.scrolled = std::make_unique<Grid>(shown);
-    Draft scrolled{{}, at_, region_, ways.scrolled.get()};
+    Draft scrolled{{}, at_, sent_, region_, ways.scrolled.get()};
     bool done = true;
     std::bitset<screenRows> checked = changedRows;
     for (const ViewportScroll& s : scrolls) {
@@ -419,7 +424,7 @@ ORVELIND_OFF_IDLE_PATH void FrameWriter::tryOtherWays(
     }
   }
   if (mostRowsChanged) {
-    Draft fresh{{}, at_, region_, &shown};
+    Draft fresh{{}, at_, sent_, region_, &shown};
     if (!fullRegion(fresh.region)) resetRegion(fresh);
     ways.inDefault = std::make_unique<Grid>();
     keep(cleared(fresh, *ways.inDefault, next, false));
@@ -434,13 +439,8 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
                                                    const std::bitset<screenRows>& changedRows,
                                                    const std::vector<ViewportScroll>& scrolls,
                                                    const ChangedSpans* changedSpans) {
-  const auto follow = [&] {
-    for (int row = 0; row < screenRows; ++row) {
-      if (changedRows[row]) shown[row] = next[row];
-    }
-  };
   if (!sizeFits()) {
-    follow();
+    followChangedRows(shown, next, changedRows);
     return {};
   }
   // A short terminal: a row it leaves off that comes to hold something brings the notice, and the
@@ -449,7 +449,7 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
   if (place_.rows() < screenRows && (noticeShown_ || (changedRows & place_.leftOff()).any())) {
     const int needed = GridPlacement::rowsNeeded(next, pen_.blankBytes());
     if (noticeShown_ || place_.rows() < needed) {
-      follow();
+      followChangedRows(shown, next, changedRows);
       const bool sameNotice = noticeShown_ && place_.rows() < needed && needed == noticeRows_;
       return sameNotice ? std::string() : redraw(shown);
     }
@@ -461,7 +461,7 @@ ORVELIND_IDLE_PATH std::string FrameWriter::update(Grid& shown, const Grid& next
   if (!scrolls.empty() || mostRowsChanged) {
     tryOtherWays(others, shown, next, changedRows, mostRowsChanged, scrolls);
   }
-  Draft plain{{}, at_, region_, &shown};
+  Draft plain{{}, at_, sent_, region_, &shown};
   for (int row = 0; row < screenRows; ++row) {
     if (!changedRows[static_cast<std::size_t>(row)]) continue;
     // A clock second changes a cell or two of its row: only they are compared.
@@ -487,6 +487,7 @@ std::string FrameWriter::leave() {
   // would stay painted; with one, the clear is never seen.
   out += clearedHome(caps_);
   at_ = {};
+  sent_ = {};
   region_ = {0, place_.rows() - 1, true};
   return out;
 }

@@ -26,9 +26,9 @@
 //  - Glyphs are the bytes the caller gives for each code page 437 byte (already in the locale's
 //    character set), so no content byte ever reaches the terminal raw.
 //  - The grid sits where its placement puts it (console/grid_placement.h): centred, or on
-//    a terminal of fewer rows than the grid's (down to minimumRows) without the rows every screen
-//    leaves blank, row 25 first, then row 1, then row 2; a scroll of the grid is then a scroll of
-//    the rows shown. Where a row so left off holds something (a glyph, or a background other than
+//    a terminal of fewer rows than the grid's (down to 22) without the rows every screen leaves
+//    blank, row 25 first, then row 1, then row 2; a scroll of the grid is then a scroll of the rows
+//    shown. Where a row so left off holds something (a glyph, or a background other than
 //    black), the notice asks for the rows that would show it, and the grid comes back once that
 //    row is blank again.
 //  - Nothing the writer sends resets the terminal behind its back (editions/terminal/
@@ -38,7 +38,11 @@
 //  - Where the cursor stands after writing a terminal's last column is not relied on. On a terminal
 //    that wraps at once after its last column, the bottom-right cell is put in by inserting
 //    before it; a cursor that cannot be hidden is parked on a cell that shows nothing.
-// Pure: the output depends only on the capabilities, the sizes and the grids; no I/O.
+// No I/O: the output depends on the capabilities, the size, the grids and what the writer keeps
+// between frames of the terminal as its own bytes left it: where the cursor stands and the pen
+// (each where known), the scroll region, and whether the notice shows and asks for how many rows.
+// A redraw starts from nothing known of the cursor and the pen, and leave forgets them and the
+// region; a new size forgets where the cursor stands (and the region, where the rows change).
 
 #include <array>
 #include <bitset>
@@ -61,14 +65,9 @@ class FrameWriter {
 
   // The bytes each code page 437 byte is shown with.
   void setGlyphs(const std::array<std::string, 256>& glyphs);
-  // The fewest rows the grid is shown on, without its edge rows 25, 1 and 2.
-  static constexpr int minimumRows = GridPlacement::minimumRows;
 
   // The terminal's size; the grid sits centred in it, or a notice asks for more room.
   void setSize(int rowCount, int columnCount);
-  // Whether the grid can be shown: the terminal has minimumRows and 80 columns at least, and every
-  // row it leaves off is blank.
-  bool fits(const Grid& grid) const { return place_.fits(grid, pen_.blankBytes()); }
 
   // Clears the terminal and draws `shown` (or the notice) from nothing known; `shown` then holds
   // what the terminal shows, which looks the same.
@@ -91,26 +90,27 @@ class FrameWriter {
   }
 
  private:
-  // Where the cursor stands and what the pen is, as far as the bytes so far tell.
-  struct Position : SentPen {
+  // Where the cursor stands, as far as the bytes so far tell.
+  struct Position {
     int row = 0;
     int column = 0;
     bool known = false;
   };
-  // One way of making a frame: its bytes and the terminal as they leave it (the grid it shows is
-  // held by the caller of the draft).
+  // One way of making a frame: its bytes and the terminal as they leave it: the cursor, the pen
+  // and the scroll region (the grid it shows is held by the caller of the draft).
   struct Draft {
     std::string out;
     Position at;
+    SentPen sent;
     Region region;
     Grid* shown = nullptr;
   };
 
   bool blank(const Cell& cell) const { return pen_.blank(cell); }
   bool looksSame(const Cell& a, const Cell& b) const { return pen_.looksSame(a, b); }
-  void setPen(Draft& d, const Pen& pen) const { pen_.setPen(d.out, d.at, pen); }
+  void setPen(Draft& d, const Pen& pen) const { pen_.setPen(d.out, d.sent, pen); }
   void setEraseBackground(Draft& d, const Cell& blankCell) const {
-    pen_.setEraseBackground(d.out, d.at, blankCell);
+    pen_.setEraseBackground(d.out, d.sent, blankCell);
   }
   void writeCell(Draft& d, int row, int column, const Cell& cell) const;
   void drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const;
@@ -159,7 +159,9 @@ class FrameWriter {
   CursorMoves moves_;
   // The terminal's size, and where the grid sits in it.
   GridPlacement place_;
+  // The terminal as the last frame left it.
   Position at_;
+  SentPen sent_;
   Region region_{0, screenRows - 1, true};
   // The description's clear is a full reset (then followed by its civis).
   bool clearResets_ = false;

@@ -5,15 +5,14 @@
 // output and before anything touches the terminal; any other argument is a usage error (status 2).
 
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "app/program.h"
 #include "clock/system_clock.h"
 #include "editions/terminal/locale_regional_settings.h"
+#include "editions/terminal/quoted_text.h"
 #include "editions/terminal/tty_terminal.h"
 
 #ifndef ORVELIND_VERSION
@@ -44,17 +43,6 @@ constexpr const char* helpText =
 
 constexpr const char* versionText = "orvelind (Orvelind Capitols/States) " ORVELIND_VERSION "\n";
 
-// An argument as it may be shown on the user's terminal: a control byte (an escape sequence
-// hidden in an argument) is shown as '?', so quoting the argument can never drive the terminal.
-std::string shownArgument(std::string_view argument) {
-  std::string shown(argument);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
-  }
-  return shown;
-}
-
 // The answer to the command line, when there is one: the exit status once it has been given.
 std::optional<int> answerArguments(int argc, char** argv) {
   if (argc < 2) return std::nullopt;
@@ -62,7 +50,7 @@ std::optional<int> answerArguments(int argc, char** argv) {
     const std::string_view argument = argv[i];
     if (argument != "--help" && argument != "--version") {
       std::fprintf(stderr, "orvelind: unknown argument '%s' (try 'orvelind --help')\n",
-                   shownArgument(argument).c_str());
+                   console::tty::quotedOnTerminal(argument).c_str());
       return 2;
     }
   }
@@ -92,14 +80,6 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  try {
-    const app::Outcome outcome = app::runProgram(*terminal, clock, settings);
-    terminal->restore();
-    return app::leaveReport(outcome);
-  } catch (const console::tty::TerminalSignalled& signalled) {
-    terminal->restore();
-    std::signal(signalled.signal, SIG_DFL);
-    std::raise(signalled.signal);
-    return 128 + signalled.signal;
-  }
+  // An ending signal ends the process by that signal, after the terminal is given back.
+  return app::leaveReport(app::runProgram(*terminal, clock, settings));
 }

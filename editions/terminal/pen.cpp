@@ -27,7 +27,7 @@ bool setsPen(const std::string& sequence) {
 
 }  // namespace
 
-void keepErasesInPen(TerminalCapabilities& capabilities) {
+void removePenSettingErases(TerminalCapabilities& capabilities) {
   // Where there are colours, an erase that leaves the terminal's own is of no use for the grid's,
   // and a scroll with one paints its new rows.
   if (capabilities.depth == ColorDepth::none) return;

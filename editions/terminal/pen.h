@@ -55,7 +55,7 @@ struct SentPen {
 // Takes out the erases that set the pen themselves (an SGR, as some descriptions put before
 // their erase), which leave the terminal's own colours whatever the pen was; where the screen's
 // erases or scrolls do, the terminal does not erase in the pen's background (bce) for the writer.
-void keepErasesInPen(TerminalCapabilities& capabilities);
+void removePenSettingErases(TerminalCapabilities& capabilities);
 
 class PenWriter {
  public:
@@ -70,8 +70,6 @@ class PenWriter {
   Pen penOf(const Cell& cell) const;
   // Whether the terminal shows the two alike.
   bool looksSame(const Cell& a, const Cell& b) const;
-  // What turns on blink, or reverse in its place; empty where the terminal has neither.
-  const std::string& markSequence() const { return mark_; }
 
   // Appends what takes the pen from `sent` to `pen`, and follows it in `sent`.
   void setPen(std::string& out, SentPen& sent, const Pen& pen) const;
@@ -83,7 +81,7 @@ class PenWriter {
  private:
   std::string attributesOff_;
   std::string bold_;  // empty where bold cannot be shown with colour
-  std::string mark_;
+  std::string mark_;  // what turns on blink, or reverse in its place; empty for neither
   std::string setForeground_;
   std::string setBackground_;
   bool hasColours_;

@@ -16,7 +16,7 @@ bool resetsTerminal(const std::string& sequence) {
   return false;
 }
 
-bool keepClearsFromResetting(TerminalCapabilities& capabilities) {
+bool removeTerminalResets(TerminalCapabilities& capabilities) {
   for (std::string* erase :
        {&capabilities.clearToEndOfLine, &capabilities.eraseCharacters, &capabilities.clearToEnd}) {
     if (resetsTerminal(*erase)) erase->clear();

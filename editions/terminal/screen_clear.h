@@ -24,7 +24,7 @@ bool resetsTerminal(const std::string& sequence);
 
 // Takes out the erases that reset the terminal, and puts the clear in a form that does not where
 // the description can; true where the clear left is still a full reset (then hiding the cursor).
-bool keepClearsFromResetting(TerminalCapabilities& capabilities);
+bool removeTerminalResets(TerminalCapabilities& capabilities);
 
 // The screen cleared and the cursor on its first cell.
 std::string clearedHome(const TerminalCapabilities& capabilities);

@@ -34,7 +34,7 @@ Shared shared;
 //
 // Those that can be raised by the program's own faults (crash signals) cannot be returned from,
 // so they reset at once and re-raise. The others are recorded, then thrown out of waitForKeys as
-// TerminalSignalled; so are the real-time signals, SIGRTMIN to SIGRTMAX.
+// console::SurfaceGone; so are the real-time signals, SIGRTMIN to SIGRTMAX.
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int endingSignals[] = {
     SIGTERM,   SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,

@@ -1,7 +1,10 @@
 #pragma once
 // The signals a full-screen program must answer, recorded and drained. A handler can do almost
 // nothing safely, so it only writes the signal's number into a pipe; the terminal drains the pipe
-// on the program's thread, where the real work (a redraw, a suspension, the end) is done.
+// on the program's thread, where the real work (a redraw, a suspension, the end) is done. A
+// signal whose default action ends the process (SIGTERM, SIGHUP, SIGUSR1, ... sent by another
+// process) ends the terminal: it is thrown out of waitForKeys as console::SurfaceGone, so the
+// program unwinds, the terminal is restored and the process ends by that signal.
 //
 // Crash signals are the exception: nothing runs after them, so their handler writes the reset
 // bytes captured at start-up, puts the terminal's original modes back and re-raises; it leaves
@@ -17,13 +20,6 @@
 #include <vector>
 
 namespace console::tty {
-
-// A signal whose default action ends the process arrived (SIGTERM, SIGHUP, SIGUSR1, ... sent by
-// another process); thrown out of waitForKeys so the program unwinds, restores the terminal and
-// ends by that signal.
-struct TerminalSignalled {
-  int signal;
-};
 
 // Whether the terminal on fd may be touched: its foreground process group is the program's, or
 // it is no longer the program's controlling terminal (it hung up), so no other job can hold it.

@@ -15,9 +15,9 @@
 //    cursor. Otherwise one line says why, and the terminal is left as it was.
 //  - The size is the device's; where it reports none, LINES and COLUMNS, then the description,
 //    with the grid taken to fit where the description is smaller.
-//  - A frame hands the Screen's own grid, its changed-row marks and the scrolls it made to the
-//    FrameWriter, which sends only what differs, in one write, and clears both marks. A frame with
-//    nothing changed makes no call.
+//  - A frame takes the Screen's changes (its changed rows and spans and the scrolls it made, all
+//    cleared at once) and hands them with the grid to the FrameWriter, which sends only what
+//    differs, in one write. A frame with nothing changed makes no call.
 //  - The terminal keeps the grid it shows, so a resize or a return from suspension redraws
 //    everything without the program's help.
 //  - Entering sets the line modes, the alternate screen and the hidden cursor; leaving undoes them
@@ -32,7 +32,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bitset>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -41,10 +40,12 @@
 #include <string>
 #include <vector>
 
+#include "console/cell_diff.h"
 #include "editions/terminal/frame_writer.h"
 #include "editions/terminal/input_notice.h"
 #include "editions/terminal/line_modes.h"
 #include "editions/terminal/locale_glyphs.h"
+#include "editions/terminal/quoted_text.h"
 #include "editions/terminal/terminfo.h"
 #include "editions/terminal/terminfo_keys.h"
 #include "editions/terminal/tty_input.h"
@@ -79,16 +80,6 @@ bool isControllingTerminal(int fd) {
   return tcgetsid(fd) != -1;
 }
 
-// $TERM as it may be quoted on the user's terminal: a control byte shows as '?'.
-std::string shownTerm(const char* term) {
-  std::string shown(term);
-  for (char& c : shown) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
-  }
-  return shown;
-}
-
 // A $TERM the terminal database does not know, or knows as no full-screen terminal; each says
 // what to do in one line of an 80-column screen.
 TerminalUnavailable undrivableTerminal(bool known) {
@@ -96,10 +87,15 @@ TerminalUnavailable undrivableTerminal(bool known) {
   if (term == nullptr || *term == '\0') {
     return TerminalUnavailable("orvelind: TERM is not set; set it to the terminal's type.");
   }
-  const std::string named = "orvelind: TERM=" + shownTerm(term);
+  const std::string named = "orvelind: TERM=" + quotedOnTerminal(term);
   return TerminalUnavailable(
       known ? named + " is no full-screen terminal; set it to the terminal's type."
             : named + " is not in the terminal database; set it right.");
+}
+
+// The terminal is gone by that signal: the process ends by it once the terminal is given back.
+SurfaceGone endedBy(int signal) {
+  return {128 + signal, signal};
 }
 
 // All of the bytes, across interruptions and short writes. A terminal that has gone away is
@@ -201,7 +197,7 @@ void TtyTerminal::readInput(std::vector<KeyPress>& keys) {
   do {
     TtyInput::Read got = input_.read();
     // End of input or an error: the terminal went away, as when it hangs up.
-    if (got.ended) throw TerminalSignalled{SIGHUP};
+    if (got.ended) throw endedBy(SIGHUP);
     keys.insert(keys.end(), got.keys.begin(), got.keys.end());
     if (got.suspend) suspendByKey();
   } while (input_.hasUnread());
@@ -216,7 +212,7 @@ void TtyTerminal::handleSignals() {
   bool reenter = false;
   for (;;) {
     const TerminalSignals::Drained drained = signals_.drain();
-    if (drained.ending != 0) throw TerminalSignalled{drained.ending};
+    if (drained.ending != 0) throw endedBy(drained.ending);
     if (drained.stopRequested) {
       suspend();
       redraw = true;
@@ -234,7 +230,7 @@ void TtyTerminal::handleSignals() {
   if (!entered_) {
     // Continued in the background (bg) with no shell left that could stop it until the terminal
     // is its own: it can never have the terminal again, as when it hangs up.
-    if (!waitForForeground()) throw TerminalSignalled{SIGHUP};
+    if (!waitForForeground()) throw endedBy(SIGHUP);
     enter();
   }
   if (redraw) {
@@ -325,24 +321,18 @@ void TtyTerminal::restore() {
 
 ORVELIND_IDLE_PATH void TtyTerminal::present(Screen& screen) {
   if (restored_) return;
-  const std::bitset<screenRows> changed = screen.changedRows();
   // The scrolls the grid made since the last frame go to the writer with this frame only.
-  const std::vector<ViewportScroll> scrolls = screen.scrolls();
-  screen.clearScrolls();
-  if (changed.none() && !redrawPending_) return;
+  const FrameChanges changes = screen.takeChanges();
+  if (changes.rows.none() && !redrawPending_) return;
   if (redrawPending_) {
-    screen.clearChangedRows();
     // A full redraw takes every cell as it is.
-    for (int row = 0; row < screenRows; ++row) {
-      if (changed[row]) shown_[row] = screen.grid()[row];
-    }
+    followChangedRows(shown_, screen.grid(), changes.rows);
     redrawAll();
     return;
   }
   // Too small: nothing is sent; the grid is drawn from the copy once there is room.
   const std::string bytes =
-      writer_->update(shown_, screen.grid(), changed, scrolls, &screen.changedColumns());
-  screen.clearChangedRows();
+      writer_->update(shown_, screen.grid(), changes.rows, changes.scrolls, &changes.spans);
   if (!bytes.empty()) sendToTerminal(bytes);
 }
 
@@ -364,7 +354,7 @@ ORVELIND_IDLE_PATH std::vector<KeyPress> TtyTerminal::waitForKeys(
     polled = true;
     if (woken.signalPipe) handleSignals();
     // The terminal went away, as when it hangs up.
-    if (woken.failed) throw TerminalSignalled{SIGHUP};
+    if (woken.failed) throw endedBy(SIGHUP);
     if (woken.input) readInput(keys);
     // A signal ends a wait too: after a suspension or a resize the program looks at its clock.
     if (woken.signalPipe) return keys;

@@ -43,9 +43,8 @@ class TtyTerminal final : public Surface {
   std::vector<KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override;
   bool inputMayHaveArrived() override;
 
-  // Gives the terminal back as it was found: main screen, cursor shown, modes undone. Safe to call
-  // more than once.
-  void restore();
+  // Gives the terminal back as it was found: main screen, cursor shown, modes undone.
+  void restore() override;
 
  private:
   void describe();

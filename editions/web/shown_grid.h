@@ -1,13 +1,13 @@
 #pragma once
 // What the page must redraw: the cells of the grid that differ from what the page shows. Pure:
-// the wing keeps a copy of the shown grid; a frame compares only the rows the screen marks as
-// changed, hands over the cells that really differ (an unchanged cell of a rewritten row costs
-// nothing) and clears the marks.
+// the wing keeps a copy of the shown grid; a frame takes the screen's changes, compares only the
+// spans they mark (console/cell_diff.h) and hands over the cells that really differ (an unchanged
+// cell of a rewritten row costs nothing). The page has no scrolling of its own: a scrolled band
+// is its rows' changes.
 //
 // The page starts with every cell blank in the default colours (light grey on black), which is
 // what the shown grid starts as.
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,12 +29,12 @@ struct CellChange {
 
 class ShownGrid {
  public:
-  // The cells of the screen's changed rows that differ from the shown grid, row by row, left to
-  // right; the shown grid takes them and the screen's marks are cleared.
+  // The cells of the screen's frame (Screen::takeChanges) that differ from the shown grid, row by
+  // row, left to right; the shown grid takes them.
   std::vector<CellChange> takeChanges(Screen& screen);
 
  private:
-  std::array<std::array<Cell, screenColumns>, screenRows> cells_{};
+  Grid cells_{};
 };
 
 }  // namespace console::web

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "console/cell_diff.h"
 #include "console/cp437.h"
 
 namespace console::windows {
@@ -28,24 +29,22 @@ std::vector<CellRun> ConsoleCells::takeChanges(Screen& screen, std::int64_t now)
   const bool hiddenNow = blinkHiddenAt(now);
   // A turn of the phase since the last frame is drawn with it, so the shown grid is one phase.
   if (hiddenNow != hidden_) runs = blinkChanges(now);
-  for (int row = 0; row < screenRows; ++row) {
-    const ChangedColumns& span = screen.changedColumns()[static_cast<std::size_t>(row)];
-    int first = -1;
-    int last = -1;
-    for (int column = span.first; column <= span.last; ++column) {
-      const Cell& cell = screen.cell(row + 1, column + 1);
-      Cell& shown = shown_[row][column];
-      if (cell == shown) continue;
-      blinkingCells_ += (cell.blink ? 1 : 0) - (shown.blink ? 1 : 0);
-      shown = cell;
-      if (first < 0) first = column;
-      last = column;
-    }
-    if (first >= 0) appendRuns(row, first, last, runs);
-  }
-  screen.clearChangedRows();
   // The console has no scrolling of its own to use: a scrolled band is its rows' changes.
-  screen.clearScrolls();
+  const FrameChanges changes = screen.takeChanges();
+  if (changes.rows.none()) return runs;
+  // Each row's cells that differ, first to last.
+  ChangedSpans differing{};
+  takeDifferingCells(shown_, screen.grid(), changes,
+                     [this, &differing](int row, int column, const Cell& was, const Cell& cell) {
+                       blinkingCells_ += (cell.blink ? 1 : 0) - (was.blink ? 1 : 0);
+                       ChangedColumns& span = differing[static_cast<std::size_t>(row)];
+                       if (span.first > span.last) span.first = static_cast<std::uint8_t>(column);
+                       span.last = static_cast<std::uint8_t>(column);
+                     });
+  for (int row = 0; row < screenRows; ++row) {
+    const ChangedColumns& span = differing[static_cast<std::size_t>(row)];
+    if (span.first <= span.last) appendRuns(row, span.first, span.last, runs);
+  }
   return runs;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the Windows console must redraw, as runs of cells in the console's own form: a UTF-16
 // glyph and an attribute (foreground | background << 4, the PC colour numbers themselves). Pure:
-// the console keeps the grid it shows; a frame compares only the columns the screen marks as
-// changed, hands over the runs that really differ and clears the marks.
+// the console keeps the grid it shows; a frame takes the screen's changes, compares only the
+// columns they mark (console/cell_diff.h) and hands over the runs that really differ.
 //
 // The console has no blinking cells, so blink is shown here: a blinking cell's glyph is blank in
 // the hidden half of each blink period and its own in the other half, its colours staying. The
@@ -48,9 +48,8 @@ struct CellRun {
 
 class ConsoleCells {
  public:
-  // The runs of the screen's changed columns that differ from what the console shows, with the
-  // blink phase at `now`; the shown grid takes them and the screen's marks and scrolls are
-  // cleared.
+  // The runs of the screen's frame (Screen::takeChanges) that differ from what the console
+  // shows, with the blink phase at `now`; the shown grid takes them.
   std::vector<CellRun> takeChanges(Screen& screen, std::int64_t now);
 
   // When blinking cells are shown, the runs that change with the blink phase at `now` (none when

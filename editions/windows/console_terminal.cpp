@@ -368,7 +368,7 @@ void ConsoleTerminal::present(Screen& screen) {
 
 // What the control handler recorded: the break key, or the end of the console.
 void ConsoleTerminal::takeControlEvents(std::vector<KeyPress>& keys) {
-  if (closing) throw ConsoleClosed{closedStatus};
+  if (closing) throw SurfaceGone{closedStatus, 0};
   if (breakRequested.exchange(false)) keys.push_back(KeyPress{KeyPress::Kind::breakKey});
 }
 

@@ -10,9 +10,11 @@
 // It keeps the grid it shows (ConsoleCells), so a change of the window redraws everything without
 // the program's help, and blinks the blinking cells itself inside its waits. Keys are the
 // console's key events mapped by keyPressesOfConsoleKey; Ctrl+Break and a closing console come
-// through the control handler, which only records them and wakes the wait. Between waits a
-// thread of its own watches the input, so a step boundary asks the console only when something
-// is there.
+// through the control handler, which only records them and wakes the wait. A closing console (its
+// window closed, the user logging off, the system shutting down) is thrown out of the wait as
+// console::SurfaceGone, with the status the system gives a process whose console ended. Between
+// waits a thread of its own watches the input, so a step boundary asks the console only when
+// something is there.
 
 #include <cstdint>
 #include <optional>
@@ -34,12 +36,6 @@ class ConsoleUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The console is going away (its window closed, the user logging off, the system shutting down):
-// the program gives the console back and ends with this status.
-struct ConsoleClosed {
-  int status;
-};
-
 class ConsoleTerminal final : public Surface {
  public:
   explicit ConsoleTerminal(clocks::WallClock& clock);
@@ -53,8 +49,8 @@ class ConsoleTerminal final : public Surface {
   bool inputMayHaveArrived() override;
 
   // Gives the console back as it was found: the user's screen buffer active, its window, the
-  // input modes and the title. Safe to call more than once.
-  void restore();
+  // input modes and the title.
+  void restore() override;
 
  private:
   void layOut();

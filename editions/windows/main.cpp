@@ -51,12 +51,6 @@ int main() {
     return 1;
   }
 
-  try {
-    const app::Outcome outcome = app::runProgram(*terminal, clock, settings);
-    terminal->restore();
-    return app::leaveReport(outcome);
-  } catch (const console::windows::ConsoleClosed& closed) {
-    terminal->restore();
-    return closed.status;
-  }
+  // A closing console ends the process with the system's status, after the console is given back.
+  return app::leaveReport(app::runProgram(*terminal, clock, settings));
 }

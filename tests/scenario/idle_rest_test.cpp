@@ -61,10 +61,11 @@ class FrameLog {
   // `then` runs after each frame is recorded, for a test that acts at a given frame.
   explicit FrameLog(ProgramRun& run, std::function<void()> then = {})
       : run_(run), then_(std::move(then)) {
-    run.terminal.observeFrames([this](const console::Screen& screen) {
-      record(screen);
-      if (then_) then_();
-    });
+    run.terminal.observeFrames(
+        [this](const console::Screen& screen, const console::FrameChanges& changes) {
+          record(screen, changes.rows);
+          if (then_) then_();
+        });
   }
   FrameLog(const FrameLog&) = delete;
   FrameLog& operator=(const FrameLog&) = delete;
@@ -72,9 +73,8 @@ class FrameLog {
   std::vector<Frame> frames;
 
  private:
-  void record(const console::Screen& screen) {
-    Frame frame{
-        run_.clock.monotonicMicroseconds(), run_.clock.localNow(), screen.changedRows(), {}, {}};
+  void record(const console::Screen& screen, const std::bitset<console::screenRows>& changed) {
+    Frame frame{run_.clock.monotonicMicroseconds(), run_.clock.localNow(), changed, {}, {}};
     const console::Screen& before = run_.terminal.shown();
     for (int row = 1; row <= console::screenRows; ++row) {
       for (int column = 1; column <= console::screenColumns; ++column) {

@@ -195,10 +195,9 @@ class SoakTerminal final : public console::Surface {
   const console::Screen& shown() const { return shown_; }
 
   void present(console::Screen& screen) override {
-    if (screen.changedRows().none()) return;
+    if (screen.takeChanges().rows.none()) return;
     shown_ = screen;
     screenChanged_ = true;
-    screen.clearChangedRows();
   }
 
   std::vector<KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override {

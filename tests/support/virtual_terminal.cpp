@@ -25,11 +25,11 @@ VirtualTerminal& VirtualTerminal::signal() {
 }
 
 void VirtualTerminal::present(console::Screen& screen) {
-  if (screen.changedRows().none()) return;
+  const console::FrameChanges changes = screen.takeChanges();
+  if (changes.rows.none()) return;
   ++framesWithChanges_;
-  if (frameObserver_) frameObserver_(screen);
+  if (frameObserver_) frameObserver_(screen, changes);
   shown_ = screen;
-  screen.clearChangedRows();
 }
 
 bool VirtualTerminal::takeDue(std::vector<console::KeyPress>& keys) {

@@ -42,9 +42,10 @@ class VirtualTerminal final : public console::Surface {
   std::vector<console::KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override;
   bool inputMayHaveArrived() override;
 
-  // Called with every frame that carries a change, before its marks are cleared, so the observer
-  // can read the changed rows; the simulated clock reads the moment it is shown.
-  void observeFrames(std::function<void(const console::Screen&)> observer) {
+  // Called with every frame that carries a change and the changes it took, before the frame is
+  // shown; the simulated clock reads the moment it is shown.
+  void observeFrames(
+      std::function<void(const console::Screen&, const console::FrameChanges&)> observer) {
     frameObserver_ = std::move(observer);
   }
 
@@ -72,7 +73,7 @@ class VirtualTerminal final : public console::Surface {
   int framesWithChanges_ = 0;
   int wakeups_ = 0;
   int inputChecks_ = 0;
-  std::function<void(const console::Screen&)> frameObserver_;
+  std::function<void(const console::Screen&, const console::FrameChanges&)> frameObserver_;
 };
 
 }  // namespace testing_support

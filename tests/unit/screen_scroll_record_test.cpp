@@ -97,4 +97,36 @@ TEST(ScreenScrollRecord, ClearingTheRecordLeavesTheGridAndTheChangedRows) {
   EXPECT_EQ(screen.changedRows(), changed);
 }
 
+// A frame takes the marks and the record together and leaves none of either, so no scroll is
+// replayed by a later frame; an idle frame takes nothing.
+TEST(ScreenScrollRecord, AFrameTakesTheChangedRowsSpansAndScrollsAndClearsThemAll) {
+  Screen screen;
+  screen.takeChanges();
+  screen.setViewport(3, 4);
+  screen.setCursor(4, 1);
+  screen.printLine("a");
+  screen.resetViewport();
+  screen.setCursor(10, 5);
+  screen.printText("bc");
+  const auto grid = screen.grid();
+  const console::FrameChanges frame = screen.takeChanges();
+  // Each marked row with its span, counted from 1: row 3 took row 4's "a", which row 4 lost.
+  std::string marked;
+  for (std::size_t row = 0; row < console::screenRows; ++row) {
+    if (!frame.rows[row]) continue;
+    marked += std::to_string(row + 1) + ":" + std::to_string(frame.spans[row].first + 1) + "-" +
+              std::to_string(frame.spans[row].last + 1) + " ";
+  }
+  EXPECT_EQ(marked, "3:1-80 4:1-1 10:5-6 ");
+  EXPECT_EQ(frame.scrolls, (std::vector<ViewportScroll>{{3, 4, 1}}));
+  EXPECT_EQ(screen.grid(), grid);
+
+  const console::FrameChanges idle = screen.takeChanges();
+  EXPECT_TRUE(idle.rows.none());
+  EXPECT_TRUE(idle.scrolls.empty());
+  EXPECT_TRUE(screen.changedRows().none());
+  EXPECT_TRUE(screen.scrolls().empty());
+  for (const console::ChangedColumns& span : idle.spans) EXPECT_GT(span.first, span.last);
+}
+
 }  // namespace

@@ -503,7 +503,7 @@ TEST(ScreenCursor, RowsInsideTheViewportOrRow25AndColumns1To80) {
     Screen screen;
     screen.setViewport(c.top, c.bottom);
     screen.setCursor(c.top, 2);
-    screen.clearChangedRows();
+    screen.takeChanges();
     const std::string label = "viewport " + std::to_string(c.top) + "-" + std::to_string(c.bottom) +
                               ", setCursor(" + std::to_string(c.row) + "," +
                               std::to_string(c.column) + ")";
@@ -591,7 +591,7 @@ class ScreenMarks : public ::testing::Test {
     screen.printText("12:34:56");
     screen.setCursor(10, 1);
     screen.printText("some text");
-    screen.clearChangedRows();
+    screen.takeChanges();
   }
   Screen screen;
 };
@@ -618,7 +618,7 @@ TEST_F(ScreenMarks, AChangedCellMarksOnlyItsRow) {
   screen.printText("02:34:58");
   EXPECT_EQ(changedCellList(screen), "3:70-77");
 
-  screen.clearChangedRows();
+  screen.takeChanges();
   screen.setColors(14);
   screen.setCursor(10, 1);
   screen.printText("s");  // same byte, new colour
@@ -651,7 +651,7 @@ TEST_F(ScreenMarks, ClearingAClearScreenMarksNothing) {
   screen.clearScreen();
   EXPECT_EQ(changedRowList(screen), "3 10");
   EXPECT_EQ(changedCellList(screen), "3:70-77 10:1-9");
-  screen.clearChangedRows();
+  screen.takeChanges();
   screen.clearScreen();
   EXPECT_EQ(changedRowList(screen), "");
   EXPECT_EQ(changedCellList(screen), "");

@@ -307,15 +307,14 @@ TEST_P(FrameWriterProperty, TheEmulatorShowsTheGridAfterEveryFrame) {
     Screen screen;
     Grid shown = screen.grid();
     emulator.feed(writer.redraw(shown));
-    screen.clearChangedRows();
-    screen.clearScrolls();
+    screen.takeChanges();
     for (int frame = 0; frame < framesPerSequence && failures == 0; ++frame) {
       randomSteps(screen, random);
       if (shortTerminal && random() % 2 == 0) blankEdgeRows(screen, description.rows);
-      emulator.feed(writer.update(shown, screen.grid(), screen.changedRows(), screen.scrolls(),
-                                  &screen.changedColumns()));
-      screen.clearChangedRows();
-      screen.clearScrolls();
+      // As the terminal hands a frame over.
+      const console::FrameChanges changes = screen.takeChanges();
+      emulator.feed(
+          writer.update(shown, screen.grid(), changes.rows, changes.scrolls, &changes.spans));
       if (shortTerminal && edgeRowsInUse(screen, description.rows)) {
         const std::string first = emulatedText(emulator, 0, description.columns);
         if (first.rfind("Please enlarge the terminal to at least 80x", 0) != 0) {

@@ -196,19 +196,19 @@ TEST(Pen, ErasesThatSetThePenAreNotUsedForColours) {
   caps.eraseCharacters = "\x1b[%p1%dX";
   caps.clearToEnd = "\x1b[J";
   caps.erasesInBackground = true;
-  keepErasesInPen(caps);
+  removePenSettingErases(caps);
   EXPECT_EQ(caps.clearToEndOfLine, "");
   EXPECT_EQ(caps.eraseCharacters, "\x1b[%p1%dX");
   EXPECT_TRUE(caps.erasesInBackground);
 
   caps.clearToEnd = "\x1b[0;10m\x1b[J";
-  keepErasesInPen(caps);
+  removePenSettingErases(caps);
   EXPECT_FALSE(caps.erasesInBackground);
 
   TerminalCapabilities mono = monochromeRefusingBlink();
   mono.clearToEndOfLine = "\x1b[m\x1b[K";
   mono.erasesInBackground = true;
-  keepErasesInPen(mono);
+  removePenSettingErases(mono);
   EXPECT_EQ(mono.clearToEndOfLine, "\x1b[m\x1b[K");
   EXPECT_TRUE(mono.erasesInBackground);
 }

@@ -72,7 +72,7 @@ TEST(ClearWithoutReset, ResetsGiveWayToClearsThatKeepTheTerminalsState) {
     caps.hideCursor = hide;
     const std::string name =
         testing::PrintToString(c.clear) + " " + testing::PrintToString(c.toEnd);
-    EXPECT_EQ(console::tty::keepClearsFromResetting(caps), c.clearResets) << name;
+    EXPECT_EQ(console::tty::removeTerminalResets(caps), c.clearResets) << name;
     EXPECT_EQ(caps.clearScreen, c.clearAfter) << name;
     EXPECT_EQ(caps.clearToEnd, c.toEndAfter) << name;
     EXPECT_EQ(caps.clearToEndOfLine, "") << name;

@@ -73,4 +73,22 @@ TEST(ShownGrid, ColourChangeAloneIsAChange) {
   EXPECT_EQ(shown.takeChanges(screen), expected);
 }
 
+// The page has no scrolling of its own: a scrolled band comes as its rows' cells, and the frame
+// takes the scroll's record with its marks, so no later frame is handed it again.
+TEST(ShownGrid, AScrolledBandIsItsCellsAndItsRecordIsTaken) {
+  Screen screen;
+  ShownGrid shown;
+  shown.takeChanges(screen);
+  screen.setViewport(2, 3);
+  screen.setCursor(2, 1);
+  screen.printLine("x");
+  screen.printLine("y");
+  screen.printLine("z");  // the band scrolled twice: row 2 shows z, row 3 is blank again
+  ASSERT_FALSE(screen.scrolls().empty());
+  const std::vector<CellChange> expected = {{1, 0, U'z', 7, 0, false}};
+  EXPECT_EQ(shown.takeChanges(screen), expected);
+  EXPECT_TRUE(screen.scrolls().empty());
+  EXPECT_TRUE(screen.changedRows().none());
+}
+
 }  // namespace
