@@ -39,11 +39,12 @@ install: packages-run
 	cmake --build $(INSTALL_BUILD) --target orvelind
 	cmake --install $(INSTALL_BUILD) --prefix $(PREFIX) --strip
 
-# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the tree in build-deb/src,
-# then checked: lintian with errors and warnings fatal, the files it installs, the packaged program's
-# --version and --help, the desktop entry and the AppStream metadata. DEB_BUILD_OPTIONS is honoured.
+# The Debian source package and binary package, built by dpkg-buildpackage from debian/ in a copy
+# of the tree in build-deb/orvelind-VERSION (its output in build-deb/build.log), then checked:
+# lintian on both with every tag fatal, the files it installs, its autopkgtest on the unpacked
+# program, the desktop entry and the AppStream metadata. DEB_BUILD_OPTIONS is honoured.
 DEB_PACKAGES = $(RUN_PACKAGES) libgtest-dev build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils \
-  appstream
+  appstream appstream-compose python3
 deb:
 	@sh tools/ensure-packages $(DEB_PACKAGES)
 	sh tools/build-deb
