@@ -190,6 +190,10 @@ packages-run:
 packages-test:
 	@sh tools/ensure-packages $(TEST_PACKAGES)
 
+# Every build folder; distclean also what the build fetched: the browser tests' npm packages.
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(BUILD)-clang $(BUILD)-tidy \
 	  $(INSTALL_BUILD) build-deb build-reproducible $(WEB_BUILD) $(WINDOWS_BUILD)
+
+distclean: clean
+	rm -rf editions/web/tests/browser/node_modules
