@@ -14,8 +14,8 @@ FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
 .PHONY: run test test-native build packages-run packages-test install deb reproducible bench sanitize \
-  fuzz clang tidy format format-check clean web web-run web-test windows windows-test \
-  windows-zip
+  fuzz clang tidy format format-check clean distclean web web-site web-run web-test windows \
+  windows-test windows-zip
 
 # A first configure leaves the tests out (their packages may be missing); a build folder that has
 # them keeps them, so a later `ctest` there never runs test programs left stale.
@@ -40,11 +40,12 @@ install: packages-run
 	cmake --build $(INSTALL_BUILD) --target orvelind
 	cmake --install $(INSTALL_BUILD) --prefix $(PREFIX) --strip
 
-# The Debian package, built by dpkg-buildpackage from debian/ in a copy of the tree in build-deb/src,
-# then checked: lintian with errors and warnings fatal, the files it installs, the packaged program's
-# --version and --help, the desktop entry and the AppStream metadata. DEB_BUILD_OPTIONS is honoured.
+# The Debian source package and binary package, built by dpkg-buildpackage from debian/ in a copy
+# of the tree in build-deb/orvelind-VERSION (its output in build-deb/build.log), then checked:
+# lintian on both with every tag fatal, the files it installs, its autopkgtest on the unpacked
+# program, the desktop entry and the AppStream metadata. DEB_BUILD_OPTIONS is honoured.
 DEB_PACKAGES = $(RUN_PACKAGES) libgtest-dev build-essential debhelper dpkg-dev fakeroot lintian desktop-file-utils \
-  appstream
+  appstream appstream-compose python3
 deb:
 	@sh tools/ensure-packages $(DEB_PACKAGES)
 	sh tools/build-deb
@@ -121,24 +122,37 @@ WEB_BUILD ?= build-web
 WEB_PACKAGES = cmake ninja-build emscripten nodejs python3
 WEB_TEST_PACKAGES = $(WEB_PACKAGES) chromium firefox-esr $(if $(shell command -v npm),,npm)
 # The project's root builds it when Emscripten configures it; a build directory left by the
-# web edition's former configuration from web/ alone is started afresh.
+# web edition's former configuration from web/ alone is started afresh. What the configure says
+# (emcmake's own line too) is kept in WEB_BUILD/configure.log and shown only if it fails.
+WEB_CONFIGURE = mkdir -p $(WEB_BUILD) && \
+  NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_FLAGS) >$(WEB_BUILD)/configure.log 2>&1 || \
+  { cat $(WEB_BUILD)/configure.log >&2; exit 1; }
 web:
 	@sh tools/ensure-packages $(WEB_PACKAGES)
 	@if [ -f $(WEB_BUILD)/CMakeCache.txt ] && \
 	  ! grep -qx 'CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)' $(WEB_BUILD)/CMakeCache.txt; then \
 	  rm -rf $(WEB_BUILD); fi
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_FLAGS) >/dev/null
+	@echo "emcmake cmake -S . -B $(WEB_BUILD)"
+	@$(WEB_CONFIGURE)
 	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD)
 
-# Served on this machine alone, on PORT; a port already taken is one line, not a traceback.
+# The page as an installable site in WEB_BUILD/site: index.html (the page with its description,
+# theme colour, manifest and icon, registering the service worker where it is served), the
+# manifest, the icons (192, 512 and maskable, drawn from data/org.example.orvelind.svg) and the
+# service worker, which keeps the site at the first visit so every later one works offline.
+web-site: web
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_BUILD) --target orvelind_site
+
+# The site served on this machine alone, on PORT; a port already taken is said in one line
+# (make's own line of the failed target follows it).
 PORT = 8000
-web-run: web
-	@sh tools/serve-web $(WEB_BUILD) $(PORT)
+web-run: web-site
+	@sh tools/serve-web $(WEB_BUILD)/site $(PORT)
 
 # The page in headless chromium, driven by puppeteer-core (which downloads no browser); npm ci
 # only when the lock file is newer than what it installed. One test file at a time, so no other
 # browser runs beside the idle page's measure.
-web-test: web
+web-test: web-site
 	@sh tools/ensure-packages $(WEB_TEST_PACKAGES)
 	cd editions/web/tests/browser && { [ node_modules/.package-lock.json -nt package-lock.json ] || \
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
@@ -190,6 +204,10 @@ packages-run:
 packages-test:
 	@sh tools/ensure-packages $(TEST_PACKAGES)
 
+# Every build folder; distclean also what the build fetched: the browser tests' npm packages.
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(BUILD)-release $(BUILD)-clang $(BUILD)-tidy \
 	  $(INSTALL_BUILD) build-deb build-reproducible $(WEB_BUILD) $(WINDOWS_BUILD)
+
+distclean: clean
+	rm -rf editions/web/tests/browser/node_modules

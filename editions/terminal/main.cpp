@@ -32,14 +32,15 @@ constexpr const char* helpText =
     "(Esc too) shows the next state at once.\n"
     "The quiz: any key (Esc too) shows the answer at once; 4 goes back to the home\n"
     "screen. Keys are read one a question: a 4 typed while the answer blinks is\n"
-    "read by the next question, so the home screen comes back about 5 s later.\n"
+    "read by the next question, so the home screen comes back 5 to 10 s later.\n"
     "F4 in the list opens the quiz, F2 in the quiz the list; in a screen opened so,\n"
     "both keys only end a wait, as each screen's own key always does.\n"
-    "A question that would show a state twice starts the quiz over from question 1,\n"
-    "so it seldom reaches its fiftieth question.\n"
+    "A question that would show a state twice starts the quiz over, its fifty\n"
+    "questions counted afresh (no number is shown), so it seldom reaches the end.\n"
     "Anywhere: F9 quit, Ctrl+C break, Ctrl+S pause, Ctrl+Z suspend.\n"
     "\n"
-    "More in orvelind(6).\n";
+    "More in the manual page orvelind(6): man orvelind once installed, or\n"
+    "man -l doc/orvelind.6 in the source tree.\n";
 
 constexpr const char* versionText = "orvelind (Orvelind Capitols/States) " ORVELIND_VERSION "\n";
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "clock/wall_clock.h"
@@ -103,18 +104,31 @@ struct LocaleCase {
   const char* shownE8;
 };
 
+// A folder of the test program's own, removed with everything in it when the program ends.
+struct TemporaryFolder {
+  explicit TemporaryFolder(std::string made = {}) : path(std::move(made)) {}
+  TemporaryFolder(TemporaryFolder&& other) noexcept : path(std::exchange(other.path, {})) {}
+  TemporaryFolder& operator=(TemporaryFolder&&) = delete;
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
 // An ISO-8859-1 locale of its own, built once for the suite, as a user would with localedef.
 std::string latin1LocaleFolder() {
-  static const std::string folder = [] {
+  static const TemporaryFolder folder = [] {
     std::string pattern = (fs::path(testing::TempDir()) / "orvelind-locale-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) return std::string();
+    if (mkdtemp(pattern.data()) == nullptr) return TemporaryFolder{};
+    TemporaryFolder made(pattern);
     CommandOptions options;
     options.argv = {"localedef", "-i", "en_US", "-f", "ISO-8859-1", pattern + "/en_US.ISO-8859-1"};
     const auto built = testing_support::runCommand(options, 60s);
-    if (built.status != 0) return std::string();
-    return pattern;
+    if (built.status != 0) return TemporaryFolder{};
+    return made;
   }();
-  return folder;
+  return folder.path;
 }
 
 const std::vector<LocaleCase>& localeCases() {

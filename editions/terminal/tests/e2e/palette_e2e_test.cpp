@@ -105,7 +105,11 @@ class PaletteE2e : public ::testing::TestWithParam<const char*> {
       }
       return true;
     };
-    ASSERT_TRUE(session_->waitUntil(allShown)) << session_->screenDump();
+    const bool shownAll = session_->waitUntil(allShown);
+    // Read by now (or never to be): nothing of the test stays in the temporary folder.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    ASSERT_TRUE(shownAll) << session_->screenDump();
   }
 
   testing_support::EmulatedCell cellOf(int foreground, int background) const {

@@ -11,6 +11,7 @@ import { setTimeout as delay } from 'node:timers/promises';
 
 import { buildSetting, busyPerSecond, drawnAt, launchBrowser, median, oneCharacterASecond, openPage,
          pagePath, rowsOf, violationsOf, waitForScreen } from './browser.mjs';
+import { verdict } from './goals.mjs';
 import { answerRow, ended, homeScreen, listScreen, listStopped, quizQuestion } from './screens.mjs';
 import { assertRows, continuePrompt, homeDateRow, homeScreenRows, listHeadings, quizPrompt,
          rowsMatch, shownRows, stopPrompt, titleRow } from './expected-rows.mjs';
@@ -43,10 +44,11 @@ after(async () => {
     value === undefined ? 'not measured' : `${value.toFixed(digits)} ${unit}`;
   console.log([
     'Web edition goals, measured in this run (headless chromium):',
-    `  page load to the complete home screen  ${figure(goals.loadMilliseconds, 'ms')}  (goal < 300 ms)`,
+    `  page load to the complete home screen  ${figure(goals.loadMilliseconds, 'ms')}  (goal < 300 ms)` +
+        `  ${verdict(goals.loadMilliseconds, (ms) => ms < 300)}`,
     `  key-down to changed grid, median       ${figure(goals.keyMedianMilliseconds, 'ms', 2)}` +
         `  over ${goals.keyCount ?? 0} keys, slowest ${figure(goals.keyMaxMilliseconds, 'ms', 2)}` +
-        '  (goal < 16 ms)',
+        `  (goal < 16 ms)  ${verdict(goals.keyMedianMilliseconds, (ms) => ms < 16)}`,
     `    to the frame that shows it, median     ${figure(goals.keyFrameMedianMilliseconds, 'ms', 2)}` +
         `  slowest ${figure(goals.keyFrameMaxMilliseconds, 'ms', 2)}`,
     `  idle main thread (TaskDuration)        ${figure(goals.idleBusyPerSecond, 'ms per s', 3)}` +
@@ -54,7 +56,7 @@ after(async () => {
     `    of it script, as chromium counts it    ${figure(goals.idleScriptPerSecond, 'ms per s', 3)}`,
     `    a page changing one character a second ${figure(goals.floorBusyPerSecond, 'ms per s', 3)}`,
     `  idle timer wakes                       ${figure(goals.idleWakesPerSecond, 'per s', 2)}` +
-        '  (goal 1 per s)',
+        `  (goal 1 per s)  ${verdict(goals.idleWakesPerSecond, (wakes) => Math.round(wakes) === 1)}`,
   ].join('\n'));
 });
 

@@ -13,6 +13,7 @@ import { setTimeout as delay } from 'node:timers/promises';
 import { busyOfKindsTogether, drawnAt, idleHomeUnwatched, launchBrowser, median,
          openOneCharacterPage, openPage, pageBytes, pagePath, phone, settledMilliseconds,
          waitForScreen } from './browser.mjs';
+import { verdict } from './goals.mjs';
 import { answerRow, homeScreen, quizQuestion } from './screens.mjs';
 
 // The slower processor of a cheap phone.
@@ -73,20 +74,22 @@ after(async () => {
   const lines = ['The web edition on a phone (headless chromium, 390x844 touch), measured in this run:'];
   lines.push(`  load to the complete home screen, x${phoneSlowdown}, median  ` +
              `${ms(figures.loadMedian)}  (goal <= 700 ms; loads: ` +
-             `${(figures.loads ?? []).map((value) => value.toFixed(0)).join(' ')})`);
+             `${(figures.loads ?? []).map((value) => value.toFixed(0)).join(' ')})  ` +
+             `${verdict(figures.loadMedian, (value) => value <= 700)}`);
   // The medians of the windows, and the median of their ratios.
   for (const rate of [1, phoneSlowdown]) {
     const at = figures[`x${rate}`] ?? {};
     lines.push(`  main thread while the answer blinks, x${rate}  ${perSecond(at.blink)}  ` +
                `= ${ratio(at.ratio)} the idle home screen's ${perSecond(at.idle)}, over the same ` +
-               `${blinkRounds} windows  (goal <= 3x)`);
+               `${blinkRounds} windows  (goal <= 3x)  ${verdict(at.ratio, (value) => value <= 3)}`);
   }
   lines.push(`  idle home screen, x1                     ${perSecond(figures.idle)}  ` +
              `= ${ratio(figures.idleRatio)} a page changing one character a second ` +
-             `(${perSecond(figures.floor)}), over the same ${idleRounds} windows  (goal <= 1.3x)`);
+             `(${perSecond(figures.floor)}), over the same ${idleRounds} windows  (goal <= 1.3x)  ` +
+             `${verdict(figures.idleRatio, (value) => value <= 1.3)}`);
   lines.push(`  the page                                 ` +
              `${figures.kilobytes === undefined ? 'not measured' : `${figures.kilobytes.toFixed(1)} kB`}` +
-             '  (goal <= 200 kB)');
+             `  (goal <= 200 kB)  ${verdict(figures.kilobytes, (value) => value <= 200)}`);
   console.log(lines.join('\n'));
 });
 
