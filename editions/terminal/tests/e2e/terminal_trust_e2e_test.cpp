@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -157,6 +158,36 @@ TEST(FatalErrorE2e, AClockOutside1753To2078AtStartGivesTheReportAndStatus255) {
     PtySession session(optionsWithClockAt(start));
     expectFatalReportThenStatus255(session);
   }
+}
+
+// A day before 30 December 1899 shows its own date and time of day, the clock runs forward from
+// it, and the first drink comes about six seconds after the start, as on any other day.
+TEST(DateE2e, TheDayBeforeTheBaseDateShowsItsTimeRunsForwardAndTheDrinkComes) {
+  PtySession session(optionsWithClockAt(utcSeconds(1899, 12, 29, 10, 0, 0)));
+  ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));
+  const std::string firstClock = testing_support::shownClockField(session);
+  EXPECT_TRUE(testing_support::screenShows(
+      session, {testing_support::homeDateRow("December 29, 1899  Friday", firstClock)}));
+  const std::optional<int> first = testing_support::clockSecondOfHalfDay(firstClock);
+  ASSERT_TRUE(first.has_value()) << firstClock;
+  // 10:00:00 and the moments of the start-up after it, never 2 PM or a time before 10.
+  EXPECT_GE(*first, 10 * 3600) << firstClock;
+  EXPECT_LE(*first, 10 * 3600 + 5) << firstClock;
+
+  std::optional<int> later;
+  ASSERT_TRUE(session.waitUntil([&] {
+    later = testing_support::clockSecondOfHalfDay(testing_support::shownClockField(session));
+    return later && *later > *first;
+  })) << session.screenDump();
+  EXPECT_LE(*later - *first, 3) << "the clock steps forward a second at a time";
+
+  ASSERT_TRUE(
+      session.waitUntil([&] { return rowContaining(session, " (Drink)").has_value(); }, 15s))
+      << session.screenDump();
+  EXPECT_TRUE(rowContaining(session, "December 29, 1899  Friday").has_value())
+      << session.screenDump();
+  session.sendKeys(escKey);
+  expectEndedWithTerminalAsFound(session, 0);
 }
 
 TEST(TerminalSizeE2e, TheDeviceSizeWinsOverLinesAndColumns) {
