@@ -10,9 +10,9 @@
 //    keys from TtyInput (poll, read, KeyDecoder) and the signals as TerminalSignals records them.
 //    This file puts them together, writes to standard output, and decides what each signal
 //    does: the suspension, the wait for the foreground and the return, in one section below.
-//  - Nothing is set before the terminal is known to be usable: both streams terminals, the one on
-//    standard input the process's controlling terminal, and a description that can place the
-//    cursor. Otherwise one line says why, and the terminal is left as it was.
+//  - Nothing is set before the terminal is known to be usable: both streams the same terminal,
+//    the process's controlling terminal, and a description that can place the cursor.
+//    Otherwise one line says why, and the terminal is left as it was.
 //  - The size is the device's; where it reports none, LINES and COLUMNS, then the description,
 //    with the grid taken to fit where the description is smaller.
 //  - A frame hands the Screen's own grid, its changed-row marks and the scrolls it made to the
@@ -28,6 +28,7 @@
 #include "editions/terminal/tty_terminal.h"
 
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -70,6 +71,16 @@ std::optional<TerminalUnavailable> missingTerminal() {
   }
   return TerminalUnavailable(
       "orvelind needs a terminal: run it in an interactive terminal window.");
+}
+
+// Standard output on another terminal than standard input (a redirection to another window's
+// device): the modes are set on standard input's terminal alone, so the other one would still
+// translate the line ends, and the keys would come from a screen that shows nothing.
+bool twoTerminals() {
+  struct stat input {};
+  struct stat output {};
+  if (fstat(STDIN_FILENO, &input) != 0 || fstat(STDOUT_FILENO, &output) != 0) return false;
+  return input.st_rdev != output.st_rdev;
 }
 
 // A terminal that is not the process's controlling terminal (started by setsid, or handed
@@ -273,6 +284,10 @@ void TtyTerminal::suspendByKey() {
 TtyTerminal::TtyTerminal(clocks::WallClock& clock)
     : clock_(clock), input_(clock, STDIN_FILENO), modes_(STDIN_FILENO) {
   if (std::optional<TerminalUnavailable> missing = missingTerminal()) throw *missing;
+  if (twoTerminals()) {
+    throw TerminalUnavailable(
+        "orvelind: standard input and output are different terminals; run it on one.");
+  }
   if (!isControllingTerminal(STDIN_FILENO)) {
     throw TerminalUnavailable(
         "orvelind: the terminal is not this program's controlling terminal; drop setsid.");
