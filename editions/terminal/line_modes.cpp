@@ -34,4 +34,8 @@ void LineModes::restoreFound() const {
   if (found_) tcsetattr(fd_, TCSADRAIN, &*found_);
 }
 
+void LineModes::restoreFoundNow() const {
+  if (found_) tcsetattr(fd_, TCSANOW, &*found_);
+}
+
 }  // namespace console::tty

@@ -23,6 +23,8 @@ class LineModes {
   // Each waits for the output written so far to be sent first.
   void setProgramModes() const;
   void restoreFound() const;
+  // At once, without waiting for output a stalled reader may never take.
+  void restoreFoundNow() const;
 
  private:
   int fd_;

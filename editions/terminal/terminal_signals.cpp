@@ -5,6 +5,7 @@
 #include "editions/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +27,8 @@ struct Shared {
   volatile std::sig_atomic_t haveOriginal = 0;
   volatile std::sig_atomic_t taken = 0;      // the terminal is in the program's modes
   volatile std::sig_atomic_t continues = 0;  // SIGCONTs seen, so a stop can tell it happened
+  volatile std::sig_atomic_t ending = 0;     // the first ending signal recorded
+  volatile std::sig_atomic_t outputFd = STDOUT_FILENO;
 };
 Shared shared;
 
@@ -59,6 +62,8 @@ std::vector<int> allEndingSignals() {
 void recordSignal(int signo) {
   const int savedErrno = errno;
   if (signo == SIGCONT) shared.continues = shared.continues + 1;
+  const bool endsTheProgram = signo != SIGCONT && signo != SIGWINCH && signo != SIGTSTP;
+  if (endsTheProgram && shared.ending == 0) shared.ending = signo;
   const auto byte = static_cast<unsigned char>(signo);
   if (shared.pipeWrite >= 0) {
     if (write(shared.pipeWrite, &byte, 1) < 0) {
@@ -71,7 +76,7 @@ void recordSignal(int signo) {
 void resetOnCrash(int signo) {
   if (shared.taken && inTerminalForeground(STDIN_FILENO)) {
     if (shared.resetLength > 0) {
-      if (write(STDOUT_FILENO, shared.reset.data(), shared.resetLength) < 0) {
+      if (write(shared.outputFd, shared.reset.data(), shared.resetLength) < 0) {
         // The terminal is gone; the modes below are still worth putting back.
       }
     }
@@ -114,6 +119,7 @@ void TerminalSignals::setAction(int signo, void (*handler)(int), int flags) {
 }
 
 void TerminalSignals::install() {
+  shared.ending = 0;
   for (const int signo : allEndingSignals()) {
     struct sigaction old {};
     sigaction(signo, nullptr, &old);
@@ -163,6 +169,7 @@ void TerminalSignals::installCrashHandlers() {
 
 void TerminalSignals::uninstall() {
   shared.pipeWrite = -1;
+  shared.outputFd = STDOUT_FILENO;
   shared.taken = 0;
   for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
     sigaction(it->signo, &it->action, nullptr);
@@ -174,6 +181,41 @@ void TerminalSignals::uninstall() {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
+}
+
+int TerminalSignals::endingArrived() const {
+  return shared.ending;
+}
+
+void TerminalSignals::setOutputFd(int fd) {
+  shared.outputFd = fd;
+}
+
+bool TerminalSignals::waitWritable(int fd, std::optional<std::int64_t> timeoutMicroseconds) {
+  // The ending signals are held back from the look at the flag to the start of the wait, which
+  // lets them in again: one that comes in between ends the wait at once instead of after it.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signo : recorded_) {
+    if (signo != SIGTSTP) sigaddset(&ending, signo);
+  }
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  bool writable = false;
+  if (shared.ending == 0) {
+    pollfd output{fd, POLLOUT, 0};
+    std::optional<timespec> timeout;
+    if (timeoutMicroseconds) {
+      const std::int64_t us = std::max<std::int64_t>(*timeoutMicroseconds, 0);
+      timeout =
+          timespec{static_cast<time_t>(us / 1'000'000), static_cast<long>(us % 1'000'000 * 1000)};
+    }
+    const int ready = ppoll(&output, 1, timeout ? &*timeout : nullptr, &before);
+    // Interrupted by another signal (a resize, a continuation), the caller tries again.
+    writable = ready > 0 || (ready < 0 && errno == EINTR);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return writable && shared.ending == 0;
 }
 
 TerminalSignals::Drained TerminalSignals::drain() {

@@ -13,6 +13,8 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +57,17 @@ class TerminalSignals {
 
   // Every handler put back as it was found, in reverse order, and the pipe closed.
   void uninstall();
+
+  // The first ending signal recorded since install, 0 for none. Read at any time, also before the
+  // pipe is drained: a write that waits for the terminal's reader gives up on it.
+  int endingArrived() const;
+  // Where a crash handler writes its reset bytes (standard output until told).
+  void setOutputFd(int fd);
+  // Waits until fd (a non-blocking terminal descriptor) takes output again, an ending signal has
+  // arrived, another signal interrupted the wait or the timeout (microseconds) has passed; no
+  // timeout waits without limit. False when an ending signal arrived or the time ran out. Free of
+  // the race between looking at the signals and starting to wait.
+  bool waitWritable(int fd, std::optional<std::int64_t> timeoutMicroseconds);
 
   // What the pipe held since the last drain.
   struct Drained {

@@ -27,12 +27,15 @@
 
 #include "editions/terminal/tty_terminal.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cerrno>
 #include <csignal>
@@ -113,21 +116,13 @@ TerminalUnavailable undrivableTerminal(bool known) {
             : named + " is not in the terminal database; set it right.");
 }
 
-// All of the bytes, across interruptions and short writes. A terminal that has gone away is
-// noticed by the input side.
-ORVELIND_IDLE_PATH void sendToTerminal(const std::string& bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
-    if (written > 0) {
-      sent += static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;
-    }
-  }
-}
+// How long the way out after an ending signal waits for a stalled reader to take the bytes that
+// give the terminal back.
+constexpr std::int64_t giveBackMicroseconds = 500'000;
+
+// CAN ends an escape sequence that a frame cut short left open, so the bytes after it are read
+// as their own; elsewhere terminals ignore it.
+constexpr char cancelSequence = '\x18';
 
 // One side of the terminal: as the device reports it, or where it reports none (0, as after
 // `stty rows 0 cols 0`), as the environment variable says, then as the description says. A
@@ -148,6 +143,61 @@ int sizeOrElse(int reported, const char* variable, int described, int grid) {
 }
 
 }  // namespace
+
+// All of the bytes, across interruptions and short writes. A reader that takes nothing is waited
+// for until it does or an ending signal comes; then nothing more is sent, and the program goes
+// on to its way out. A terminal that has gone away is noticed by the input side.
+ORVELIND_IDLE_PATH void TtyTerminal::sendToTerminal(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size() && !outputAbandoned_) {
+    const ssize_t written = ::write(outputFd_, bytes.data() + sent, bytes.size() - sent);
+    if (written > 0) {
+      sent += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!signals_.waitWritable(outputFd_, std::nullopt)) {
+        outputAbandoned_ = true;
+        outputCut_ = sent > 0;
+      }
+    } else {
+      return;
+    }
+  }
+}
+
+// The reader may have resumed meanwhile: what it takes within the bound is sent, after a CAN
+// where the last frame was cut.
+void TtyTerminal::sendGivingBack(const std::string& bytes) {
+  const std::string all = outputCut_ ? cancelSequence + bytes : bytes;
+  const std::int64_t deadline = clock_.monotonicMicroseconds() + giveBackMicroseconds;
+  std::size_t sent = 0;
+  while (sent < all.size()) {
+    const ssize_t written = ::write(outputFd_, all.data() + sent, all.size() - sent);
+    if (written > 0) {
+      sent += static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    const std::int64_t left = deadline - clock_.monotonicMicroseconds();
+    if (written >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || left <= 0) return;
+    pollfd output{outputFd_, POLLOUT, 0};
+    poll(&output, 1, static_cast<int>((left + 999) / 1000));
+  }
+}
+
+// A descriptor of the terminal of the program's own, not shared with the shell, so making it
+// non-blocking changes nothing for anyone else.
+void TtyTerminal::openOwnOutput() {
+  const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  std::array<char, 256> name{};
+  int fd =
+      ttyname_r(STDOUT_FILENO, name.data(), name.size()) == 0 ? ::open(name.data(), flags) : -1;
+  if (fd < 0) fd = ::open("/proc/self/fd/1", flags);
+  if (fd < 0) return;
+  outputFd_ = fd;
+  signals_.setOutputFd(fd);
+}
 
 // What the terminal database says of the terminal: how to draw on it, how to enter and leave
 // the program's screen, the keys' strings and what a crash must send to give the terminal back.
@@ -183,8 +233,15 @@ void TtyTerminal::enter() {
 // way out.
 void TtyTerminal::leave() {
   if (inTerminalForeground(STDIN_FILENO)) {
-    if (entered_) sendToTerminal(writer_->leave() + leaveScreen_);
-    modes_.restoreFound();
+    // After an ending signal the reader may be stalled: the bytes get a bounded time, and the
+    // modes go back at once instead of after output that may never drain.
+    if (signals_.endingArrived() != 0) {
+      if (entered_) sendGivingBack(writer_->leave() + leaveScreen_);
+      modes_.restoreFoundNow();
+    } else {
+      if (entered_) sendToTerminal(writer_->leave() + leaveScreen_);
+      modes_.restoreFound();
+    }
   }
   entered_ = false;
   signals_.terminalGivenBack();
@@ -305,6 +362,7 @@ TtyTerminal::TtyTerminal(clocks::WallClock& clock)
     throw TerminalUnavailable("orvelind cannot set up its terminal: another job has it.");
   }
   if (modes_.capture()) signals_.setOriginalModes(modes_.found());
+  openOwnOutput();
   inputNotice_.watch(STDIN_FILENO, signals_.fd());
 
   const bool known = terminfo_.load(STDOUT_FILENO);
@@ -336,6 +394,8 @@ void TtyTerminal::restore() {
   leave();
   terminfo_.release();
   signals_.uninstall();
+  if (outputFd_ != STDOUT_FILENO) ::close(outputFd_);
+  outputFd_ = STDOUT_FILENO;
 }
 
 ORVELIND_IDLE_PATH void TtyTerminal::present(Screen& screen) {

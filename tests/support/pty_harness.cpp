@@ -449,13 +449,15 @@ void PtySession::pump(std::chrono::milliseconds wait) {
   }
   pollfd fds[2];
   nfds_t count = 0;
-  if (!outputEnded_) fds[count++] = pollfd{master_, POLLIN, 0};
+  const bool take = !outputEnded_ && !readingStopped_;
+  if (take) fds[count++] = pollfd{master_, POLLIN, 0};
   if (running() && pidfd_ >= 0) fds[count++] = pollfd{pidfd_, POLLIN, 0};
-  if (running() && pidfd_ < 0) wait = std::min(wait, exitPollSlice);
+  // With nothing read, what a caller waits for can only be something beyond the screen.
+  if (running() && (pidfd_ < 0 || readingStopped_)) wait = std::min(wait, exitPollSlice);
   if (count == 0 && !running()) return;  // nothing can change any more
 
   const int ready = poll(fds, count, static_cast<int>(std::max<long long>(wait.count(), 0)));
-  if (ready > 0 && !outputEnded_ && fds[0].revents != 0) {
+  if (ready > 0 && take && fds[0].revents != 0) {
     char buffer[65536];
     const ssize_t got = read(master_, buffer, sizeof buffer);
     if (got > 0) {
@@ -532,7 +534,7 @@ bool PtySession::waitUntil(const std::function<bool()>& predicate,
 std::optional<int> PtySession::waitForExit(std::chrono::milliseconds deadline) {
   const auto end = Clock::now() + deadline;
   // After the end, drain what the child wrote last: its terminal restore comes then.
-  while (running() || !outputDone()) {
+  while (running() || (!outputDone() && !readingStopped_)) {
     const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
     if (remaining.count() <= 0) break;
     pump(remaining);

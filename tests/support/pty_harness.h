@@ -137,6 +137,13 @@ class PtySession {
   // Under job control: gives the stopped job the terminal again and continues it, as fg does.
   void foreground();
 
+  // A reader that has stalled (a stopped terminal emulator, a suspended remote session): while
+  // reading is stopped nothing the program writes is taken, so its output fills the pty and its
+  // writes wait; the waits only watch for the child's end, and waitForExit returns at the end
+  // without draining. Resuming takes the output again.
+  void stopReading() { readingStopped_ = true; }
+  void resumeReading() { readingStopped_ = false; }
+
   // A new terminal size: the pty's (the foreground process group gets SIGWINCH) and the
   // emulator's.
   void resize(int rows, int columns);
@@ -193,6 +200,7 @@ class PtySession {
   pid_t programPid_ = -1;
   int jobControlWrite_ = -1;  // the built-in shell's command pipe
   bool outputEnded_ = false;
+  bool readingStopped_ = false;
   std::optional<int> exitStatus_;
   termios initialLineModes_{};
   bool alternateScreen_ = false;
