@@ -13,7 +13,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace console::tty {
@@ -91,6 +95,50 @@ void resetOnCrash(int signo) {
 bool inTerminalForeground(int fd) {
   const pid_t foreground = tcgetpgrp(fd);
   return foreground < 0 || foreground == getpgrp();
+}
+
+namespace {
+
+struct ProcessPlace {
+  pid_t parent = -1;
+  pid_t group = -1;
+  pid_t session = -1;
+};
+
+// A process's parent, group and session from its /proc entry: "pid (name) S ppid pgrp sid ...",
+// the name possibly holding blanks and parentheses.
+std::optional<ProcessPlace> placeOf(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* file = std::fopen(path.c_str(), "re");
+  if (file == nullptr) return std::nullopt;
+  std::array<char, 1024> line{};
+  const bool got = std::fgets(line.data(), static_cast<int>(line.size()), file) != nullptr;
+  std::fclose(file);
+  const char* close = got ? std::strrchr(line.data(), ')') : nullptr;
+  int parent = -1;
+  int group = -1;
+  int session = -1;
+  if (close == nullptr || std::sscanf(close + 1, " %*c %d %d %d", &parent, &group, &session) != 3) {
+    return std::nullopt;
+  }
+  return ProcessPlace{parent, group, session};
+}
+
+}  // namespace
+
+bool stopCanBeContinued() {
+  const pid_t group = getpgrp();
+  const pid_t session = getsid(0);
+  if (session == getpid()) return false;
+  pid_t pid = getppid();
+  for (int depth = 0; depth < 64 && pid > 1; ++depth) {
+    const std::optional<ProcessPlace> place = placeOf(pid);
+    if (!place) return true;
+    if (place->session != session) return false;
+    if (place->group != group) return true;
+    pid = place->parent;
+  }
+  return false;
 }
 
 bool TerminalSignals::open() {

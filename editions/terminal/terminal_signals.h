@@ -33,6 +33,13 @@ struct TerminalSignalled {
 // A job in the background that sets modes is stopped by SIGTTOU, and one that writes may be.
 bool inTerminalForeground(int fd);
 
+// Whether a process outside the program's process group but in its session (a shell) could
+// continue the group once stopped. Not where the program leads its own session (a desktop
+// entry's terminal, a tmux pane or script(1) running it directly) or its group is orphaned
+// (`bash -c` there): the kernel discards a stop of such a group. Seen from the program and its
+// ancestors in the group; where the system cannot tell, it says yes.
+bool stopCanBeContinued();
+
 class TerminalSignals {
  public:
   // Opens the wake-up pipe; false when no pipe could be had (then nothing is installed).
@@ -79,8 +86,8 @@ class TerminalSignals {
   Drained drain();
 
   // Whether a stop can be continued: not when the program was started with SIGTSTP ignored
-  // (no job control).
-  bool suspendAllowed() const { return suspendAllowed_; }
+  // (no job control), and not where nobody could send the SIGCONT (see stopCanBeContinued).
+  bool suspendAllowed() const { return suspendAllowed_ && stopCanBeContinued(); }
   // Stops the program's whole process group by that stop signal (SIGTSTP, SIGTTOU) at its default
   // action, as the terminal itself would: a wrapper that waits for the program stops with it, so
   // the shell takes the terminal back. Returns once continued: true, or false at once when the

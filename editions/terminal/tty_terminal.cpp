@@ -285,15 +285,18 @@ void TtyTerminal::handleSignals() {
   for (;;) {
     const TerminalSignals::Drained drained = signals_.drain();
     if (drained.ending != 0) throw TerminalSignalled{drained.ending};
-    if (drained.stopRequested) {
-      suspend();
+    if (drained.stopRequested && suspend()) {
       redraw = true;
       continue;  // the SIGCONT that resumed it is in the pipe now
     }
     // Stopped from outside, the shell may have put its own modes back and written on the
-    // screen: every mode is set anew.
-    reenter = reenter || drained.continued;
-    redraw = redraw || drained.continued || drained.resized;
+    // screen: every mode is set anew. A SIGCONT that followed no stop (or a stop that nothing
+    // came between) finds the terminal in the program's modes and its foreground, and changes
+    // nothing.
+    const bool changedMeanwhile =
+        entered_ && (!modes_.programModesInForce() || !inTerminalForeground(STDIN_FILENO));
+    reenter = reenter || (drained.continued && changedMeanwhile);
+    redraw = redraw || reenter || drained.resized;
     break;
   }
   // Leaving first: entering the alternate screen again on top of itself would keep the pen and
@@ -304,6 +307,7 @@ void TtyTerminal::handleSignals() {
     // is its own: it can never have the terminal again, as when it hangs up.
     if (!waitForForeground()) throw TerminalSignalled{SIGHUP};
     enter();
+    redraw = true;  // at the size the terminal has now, which may have changed meanwhile
   }
   if (redraw) {
     adoptTerminalSize();
@@ -315,10 +319,16 @@ void TtyTerminal::handleSignals() {
 // whole process group stopped, as the terminal's own suspend character would: a wrapper that
 // waits for the program (make, a script) stops too, so the shell prompts again. Once continued,
 // handleSignals takes the terminal again and draws the whole grid.
-void TtyTerminal::suspend() {
-  if (!signals_.suspendAllowed()) return;
+//
+// Where nothing could continue the stop (no job control: the program leads its session, or its
+// group is orphaned), nothing happens at all: the terminal stays in the program's modes, so no
+// key typed meanwhile meets the terminal's own line settings (a Ctrl+S there would stop the
+// output for good), and nothing is drawn. False then.
+bool TtyTerminal::suspend() {
+  if (!signals_.suspendAllowed()) return false;
   leave();
   signals_.stopGroup(SIGTSTP);
+  return true;
 }
 
 // A background job waits stopped until the shell gives it the terminal, as the terminal would
@@ -334,8 +344,7 @@ bool TtyTerminal::waitForForeground() {
 
 // Ctrl+Z read among the keys: the same stop, then the terminal taken back at once.
 void TtyTerminal::suspendByKey() {
-  suspend();
-  handleSignals();
+  if (suspend()) handleSignals();
 }
 
 TtyTerminal::TtyTerminal(clocks::WallClock& clock)

@@ -66,7 +66,7 @@ class TtyTerminal final : public Surface {
   void readInput(std::vector<KeyPress>& keys);
   // Signals and suspension.
   void handleSignals();
-  void suspend();
+  bool suspend();
   void suspendByKey();
   bool waitForForeground();
 

@@ -206,7 +206,10 @@ struct PtySessionCallbacks {
   }
   static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
     auto* session = static_cast<PtySession*>(user);
-    if (prop == VTERM_PROP_ALTSCREEN) session->alternateScreen_ = value->boolean != 0;
+    if (prop == VTERM_PROP_ALTSCREEN) {
+      if (value->boolean != 0 && !session->alternateScreen_) ++session->alternateScreenEntries_;
+      session->alternateScreen_ = value->boolean != 0;
+    }
     if (prop == VTERM_PROP_CURSORVISIBLE) session->cursorVisible_ = value->boolean != 0;
     return 1;  // accepted: the emulator only switches screens when told so
   }
@@ -408,11 +411,30 @@ void PtySession::sendKeys(std::string_view bytes) {
   }
 }
 
+bool PtySession::paste(std::string_view bytes, std::chrono::milliseconds deadline) {
+  const auto end = Clock::now() + deadline;
+  const int flags = fcntl(master_, F_GETFL);
+  fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  while (!bytes.empty() && running() && Clock::now() < end) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+      break;  // the child has gone
+    } else {
+      pump(std::chrono::milliseconds(1));  // the input queue is full: take what it wrote
+    }
+  }
+  fcntl(master_, F_SETFL, flags);
+  return bytes.empty();
+}
+
 void PtySession::answer(const char* bytes, std::size_t length) {
   sendKeys(std::string_view(bytes, length));
 }
 
 void PtySession::feed(const char* raw, std::size_t rawLength) {
+  bytesReceived_ += rawLength;
   const std::string readable = colourSpace_.strip(std::string_view(raw, rawLength));
   const char* bytes = readable.data();
   const std::size_t length = readable.size();
