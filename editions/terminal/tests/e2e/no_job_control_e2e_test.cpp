@@ -68,8 +68,7 @@ bool waitFor(PtySession& session, const std::function<bool()>& condition,
 // The break prompt, which writes nothing while it waits for its key: any byte after `poke` is
 // the poke's doing. The program must have taken the poke and be waiting again, and nothing may
 // have come out; then a key ends it as the prompt says.
-void expectNothingSentAtTheBreakPrompt(PtySession& session,
-                                       const std::function<void()>& poke) {
+void expectNothingSentAtTheBreakPrompt(PtySession& session, const std::function<void()>& poke) {
   session.sendKeys("\x03");
   ASSERT_TRUE(session.waitUntil([&] {
     return rowContaining(session, "Press any key to return to system").has_value();
@@ -125,8 +124,16 @@ std::string stopAndPausePaste() {
   return paste;
 }
 
-TEST(NoJobControlE2e, APasteOfCtrlZAndCtrlSIntoTheListLeavesTheTerminalAlone) {
-  PtySession session(testing_support::programOptions());
+// Led by the program itself, and by a shell that runs it as a plain command (`sh -c`, `bash -c`):
+// the program's group is orphaned then, as no process outside it in the session could continue it.
+class NoJobControlPasteE2e : public testing::TestWithParam<bool> {};
+
+TEST_P(NoJobControlPasteE2e, APasteOfCtrlZAndCtrlSIntoTheListLeavesTheTerminalAlone) {
+  PtyOptions options = testing_support::programOptions();
+  if (GetParam()) {
+    options.argv = {"/bin/sh", "-c", testing_support::programPath() + "; exit $?"};
+  }
+  PtySession session(options);
   ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));
   session.sendKeys(f2Key);
   ASSERT_TRUE(session.waitUntil([&] {
@@ -139,6 +146,12 @@ TEST(NoJobControlE2e, APasteOfCtrlZAndCtrlSIntoTheListLeavesTheTerminalAlone) {
   session.sendKeys(f9Key);
   expectEndedWithTerminalAsFound(session, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(LedBy, NoJobControlPasteE2e, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& param) {
+                           return param.param ? std::string("AShellRunningIt")
+                                              : std::string("TheProgram");
+                         });
 
 // The same in a tmux pane that runs the program directly (tmux new-session orvelind), the pane
 // kept once the program has ended so its status and its screen can be read.
@@ -196,7 +209,12 @@ class TmuxPane {
  private:
   PtyOptions options() const {
     PtyOptions options;
-    options.argv = {"/usr/bin/tmux",    "-S", socket_, "-f", config_, "new-session",
+    options.argv = {"/usr/bin/tmux",
+                    "-S",
+                    socket_,
+                    "-f",
+                    config_,
+                    "new-session",
                     testing_support::programPath()};
     options.rows = 26;  // the pane 80x25 above the status line
     options.timeZone = "UTC0";
@@ -247,8 +265,8 @@ TEST(NoJobControlTmuxE2e, APasteOfCtrlZAndCtrlSIntoTheListThenF9EndsItWithStatus
   ASSERT_TRUE(pane.paste(stopAndPausePaste()));
   session.sendKeys(f9Key);
   std::optional<int> status;
-  ASSERT_TRUE(waitFor(session, [&] { return (status = exitStatusOf(pane, program)).has_value(); },
-                      60s))
+  ASSERT_TRUE(waitFor(
+      session, [&] { return (status = exitStatusOf(pane, program)).has_value(); }, 60s))
       << session.screenDump();
   EXPECT_EQ(status, 0);
   // The pane as the program found it: the main screen, nothing left on it. (A dead pane never
