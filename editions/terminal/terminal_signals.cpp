@@ -239,7 +239,7 @@ void TerminalSignals::setOutputFd(int fd) {
   shared.outputFd = fd;
 }
 
-bool TerminalSignals::waitWritable(int fd, std::optional<std::int64_t> timeoutMicroseconds) {
+bool TerminalSignals::waitWritable(int fd) {
   // The ending signals are held back from the look at the flag to the start of the wait, which
   // lets them in again: one that comes in between ends the wait at once instead of after it.
   sigset_t ending;
@@ -252,13 +252,7 @@ bool TerminalSignals::waitWritable(int fd, std::optional<std::int64_t> timeoutMi
   bool writable = false;
   if (shared.ending == 0) {
     pollfd output{fd, POLLOUT, 0};
-    std::optional<timespec> timeout;
-    if (timeoutMicroseconds) {
-      const std::int64_t us = std::max<std::int64_t>(*timeoutMicroseconds, 0);
-      timeout =
-          timespec{static_cast<time_t>(us / 1'000'000), static_cast<long>(us % 1'000'000 * 1000)};
-    }
-    const int ready = ppoll(&output, 1, timeout ? &*timeout : nullptr, &before);
+    const int ready = ppoll(&output, 1, nullptr, &before);
     // Interrupted by another signal (a resize, a continuation), the caller tries again.
     writable = ready > 0 || (ready < 0 && errno == EINTR);
   }

@@ -13,8 +13,6 @@
 #include <signal.h>
 #include <termios.h>
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -71,10 +69,9 @@ class TerminalSignals {
   // Where a crash handler writes its reset bytes (standard output until told).
   void setOutputFd(int fd);
   // Waits until fd (a non-blocking terminal descriptor) takes output again, an ending signal has
-  // arrived, another signal interrupted the wait or the timeout (microseconds) has passed; no
-  // timeout waits without limit. False when an ending signal arrived or the time ran out. Free of
+  // arrived or another signal interrupted the wait. False when an ending signal arrived. Free of
   // the race between looking at the signals and starting to wait.
-  bool waitWritable(int fd, std::optional<std::int64_t> timeoutMicroseconds);
+  bool waitWritable(int fd);
 
   // What the pipe held since the last drain.
   struct Drained {

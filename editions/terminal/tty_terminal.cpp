@@ -156,7 +156,7 @@ ORVELIND_IDLE_PATH void TtyTerminal::sendToTerminal(const std::string& bytes) {
     } else if (written < 0 && errno == EINTR) {
       continue;
     } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!signals_.waitWritable(outputFd_, std::nullopt)) {
+      if (!signals_.waitWritable(outputFd_)) {
         outputAbandoned_ = true;
         outputCut_ = sent > 0;
       }
