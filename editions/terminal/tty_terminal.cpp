@@ -8,8 +8,9 @@
 //  - The terminal's description comes from Terminfo (the only reader of the terminal database),
 //    the bytes of a frame from the FrameWriter, the glyphs from the locale (localeGlyphs), the
 //    keys from TtyInput (poll, read, KeyDecoder) and the signals as TerminalSignals records them.
-//    This file puts them together, writes to standard output, and decides what each signal
-//    does: the suspension, the wait for the foreground and the return, in one section below.
+//    This file puts them together, writes to standard output's terminal (through a descriptor
+//    of its own that never blocks), and decides what each signal does: the suspension, the wait
+//    for the foreground and the return, in one section below.
 //  - Nothing is set before the terminal is known to be usable: both streams the same terminal,
 //    the process's controlling terminal, and a description that can place the cursor.
 //    Otherwise one line says why, and the terminal is left as it was.
