@@ -123,6 +123,13 @@ ORVELIND_IDLE_PATH std::int32_t secondOfDay(Timestamp t) {
   return roundedSeconds(t, "secondOfDay").second;
 }
 
+ORVELIND_IDLE_PATH Timestamp atTimeOfDay(std::int32_t day, double timeOfDay) {
+  // Below day 0 a timestamp is read by its magnitude, so the time of day lies further from day 0:
+  // 10:00 of 29 December 1899 is -1.41666..., not -1 + 0.41666..., which reads as 14:00 of the
+  // 30th and runs backwards.
+  return day < 0 ? day - timeOfDay : day + timeOfDay;
+}
+
 Timestamp timeSerial(std::int16_t hour, std::int16_t minute, std::int16_t second) {
   // Out-of-range parts carry through the formula itself.
   return 0.0 + (hour + (minute + second / 60.0) / 60.0) / 24.0;
@@ -134,8 +141,8 @@ ORVELIND_IDLE_PATH Timestamp now(WallClock& clock) {
     throw runtime::FatalError(runtime::illegalFunctionCall, "now");
   }
   // The hundredths are dropped: a timestamp from the clock holds whole seconds.
-  return dayNumber(local.year, local.month, local.day) +
-         (local.hour + (local.minute + local.second / 60.0) / 60.0) / 24.0;
+  return atTimeOfDay(dayNumber(local.year, local.month, local.day),
+                     (local.hour + (local.minute + local.second / 60.0) / 60.0) / 24.0);
 }
 
 float secondsSinceMidnight(WallClock& clock) {

@@ -45,6 +45,11 @@ WholeSeconds roundedSeconds(Timestamp t, const char* where);
 std::int32_t dayOf(Timestamp t);
 std::int32_t secondOfDay(Timestamp t);
 
+// The timestamp of a time of day (0 to below 1) on the day with that signed day number, as
+// roundedSeconds and decomposeTimestamp read it back: before day 0 the magnitude's fraction is
+// the time of day, so the value lies further from 0 as the day goes on.
+Timestamp atTimeOfDay(std::int32_t day, double timeOfDay);
+
 // The time of day from its parts, with carry: timeSerial(23, 59, 65) is 00:00:05 of day 1.
 Timestamp timeSerial(std::int16_t hour, std::int16_t minute, std::int16_t second);
 

@@ -3,6 +3,9 @@
 
 #include "editions/terminal/line_modes.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace console::tty {
 namespace {
 
@@ -16,6 +19,13 @@ termios programModesFrom(termios modes) {
   return modes;
 }
 
+// Only the settings, not the padding: the same settings read twice compare equal.
+bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc) &&
+         cfgetispeed(&a) == cfgetispeed(&b) && cfgetospeed(&a) == cfgetospeed(&b);
+}
+
 }  // namespace
 
 bool LineModes::capture() {
@@ -26,12 +36,25 @@ bool LineModes::capture() {
   return true;
 }
 
-void LineModes::setProgramModes() const {
-  if (program_) tcsetattr(fd_, TCSADRAIN, &*program_);
+void LineModes::setProgramModes() {
+  if (!program_) return;
+  tcsetattr(fd_, TCSADRAIN, &*program_);
+  termios now{};
+  applied_.reset();
+  if (tcgetattr(fd_, &now) == 0) applied_ = now;
+}
+
+bool LineModes::programModesInForce() const {
+  termios now{};
+  return applied_ && tcgetattr(fd_, &now) == 0 && sameModes(now, *applied_);
 }
 
 void LineModes::restoreFound() const {
   if (found_) tcsetattr(fd_, TCSADRAIN, &*found_);
+}
+
+void LineModes::restoreFoundNow() const {
+  if (found_) tcsetattr(fd_, TCSANOW, &*found_);
 }
 
 }  // namespace console::tty

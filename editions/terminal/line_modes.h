@@ -21,13 +21,20 @@ class LineModes {
   const termios& found() const { return *found_; }
 
   // Each waits for the output written so far to be sent first.
-  void setProgramModes() const;
+  void setProgramModes();
   void restoreFound() const;
+  // At once, without waiting for output a stalled reader may never take.
+  void restoreFoundNow() const;
+
+  // Whether the terminal is still in the modes the last setProgramModes left it in, as the
+  // terminal reported them then (it may keep a setting other than asked).
+  bool programModesInForce() const;
 
  private:
   int fd_;
   std::optional<termios> found_;
   std::optional<termios> program_;
+  std::optional<termios> applied_;
 };
 
 }  // namespace console::tty

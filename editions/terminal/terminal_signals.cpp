@@ -5,6 +5,7 @@
 #include "editions/terminal/terminal_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,7 +13,11 @@
 #include <cerrno>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace console::tty {
@@ -26,6 +31,8 @@ struct Shared {
   volatile std::sig_atomic_t haveOriginal = 0;
   volatile std::sig_atomic_t taken = 0;      // the terminal is in the program's modes
   volatile std::sig_atomic_t continues = 0;  // SIGCONTs seen, so a stop can tell it happened
+  volatile std::sig_atomic_t ending = 0;     // the first ending signal recorded
+  volatile std::sig_atomic_t outputFd = STDOUT_FILENO;
 };
 Shared shared;
 
@@ -59,6 +66,8 @@ std::vector<int> allEndingSignals() {
 void recordSignal(int signo) {
   const int savedErrno = errno;
   if (signo == SIGCONT) shared.continues = shared.continues + 1;
+  const bool endsTheProgram = signo != SIGCONT && signo != SIGWINCH && signo != SIGTSTP;
+  if (endsTheProgram && shared.ending == 0) shared.ending = signo;
   const auto byte = static_cast<unsigned char>(signo);
   if (shared.pipeWrite >= 0) {
     if (write(shared.pipeWrite, &byte, 1) < 0) {
@@ -71,7 +80,7 @@ void recordSignal(int signo) {
 void resetOnCrash(int signo) {
   if (shared.taken && inTerminalForeground(STDIN_FILENO)) {
     if (shared.resetLength > 0) {
-      if (write(STDOUT_FILENO, shared.reset.data(), shared.resetLength) < 0) {
+      if (write(shared.outputFd, shared.reset.data(), shared.resetLength) < 0) {
         // The terminal is gone; the modes below are still worth putting back.
       }
     }
@@ -86,6 +95,50 @@ void resetOnCrash(int signo) {
 bool inTerminalForeground(int fd) {
   const pid_t foreground = tcgetpgrp(fd);
   return foreground < 0 || foreground == getpgrp();
+}
+
+namespace {
+
+struct ProcessPlace {
+  pid_t parent = -1;
+  pid_t group = -1;
+  pid_t session = -1;
+};
+
+// A process's parent, group and session from its /proc entry: "pid (name) S ppid pgrp sid ...",
+// the name possibly holding blanks and parentheses.
+std::optional<ProcessPlace> placeOf(pid_t pid) {
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::FILE* file = std::fopen(path.c_str(), "re");
+  if (file == nullptr) return std::nullopt;
+  std::array<char, 1024> line{};
+  const bool got = std::fgets(line.data(), static_cast<int>(line.size()), file) != nullptr;
+  std::fclose(file);
+  const char* close = got ? std::strrchr(line.data(), ')') : nullptr;
+  int parent = -1;
+  int group = -1;
+  int session = -1;
+  if (close == nullptr || std::sscanf(close + 1, " %*c %d %d %d", &parent, &group, &session) != 3) {
+    return std::nullopt;
+  }
+  return ProcessPlace{parent, group, session};
+}
+
+}  // namespace
+
+bool stopCanBeContinued() {
+  const pid_t group = getpgrp();
+  const pid_t session = getsid(0);
+  if (session == getpid()) return false;
+  pid_t pid = getppid();
+  for (int depth = 0; depth < 64 && pid > 1; ++depth) {
+    const std::optional<ProcessPlace> place = placeOf(pid);
+    if (!place) return true;
+    if (place->session != session) return false;
+    if (place->group != group) return true;
+    pid = place->parent;
+  }
+  return false;
 }
 
 bool TerminalSignals::open() {
@@ -114,6 +167,7 @@ void TerminalSignals::setAction(int signo, void (*handler)(int), int flags) {
 }
 
 void TerminalSignals::install() {
+  shared.ending = 0;
   for (const int signo : allEndingSignals()) {
     struct sigaction old {};
     sigaction(signo, nullptr, &old);
@@ -163,6 +217,7 @@ void TerminalSignals::installCrashHandlers() {
 
 void TerminalSignals::uninstall() {
   shared.pipeWrite = -1;
+  shared.outputFd = STDOUT_FILENO;
   shared.taken = 0;
   for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
     sigaction(it->signo, &it->action, nullptr);
@@ -174,6 +229,35 @@ void TerminalSignals::uninstall() {
     if (*fd >= 0) close(*fd);
     *fd = -1;
   }
+}
+
+int TerminalSignals::endingArrived() const {
+  return shared.ending;
+}
+
+void TerminalSignals::setOutputFd(int fd) {
+  shared.outputFd = fd;
+}
+
+bool TerminalSignals::waitWritable(int fd) {
+  // The ending signals are held back from the look at the flag to the start of the wait, which
+  // lets them in again: one that comes in between ends the wait at once instead of after it.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signo : recorded_) {
+    if (signo != SIGTSTP) sigaddset(&ending, signo);
+  }
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &ending, &before);
+  bool writable = false;
+  if (shared.ending == 0) {
+    pollfd output{fd, POLLOUT, 0};
+    const int ready = ppoll(&output, 1, nullptr, &before);
+    // Interrupted by another signal (a resize, a continuation), the caller tries again.
+    writable = ready > 0 || (ready < 0 && errno == EINTR);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return writable && shared.ending == 0;
 }
 
 TerminalSignals::Drained TerminalSignals::drain() {

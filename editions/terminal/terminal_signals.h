@@ -27,6 +27,13 @@ namespace console::tty {
 // A job in the background that sets modes is stopped by SIGTTOU, and one that writes may be.
 bool inTerminalForeground(int fd);
 
+// Whether a process outside the program's process group but in its session (a shell) could
+// continue the group once stopped. Not where the program leads its own session (a desktop
+// entry's terminal, a tmux pane or script(1) running it directly) or its group is orphaned
+// (`bash -c` there): the kernel discards a stop of such a group. Seen from the program and its
+// ancestors in the group; where the system cannot tell, it says yes.
+bool stopCanBeContinued();
+
 class TerminalSignals {
  public:
   // Opens the wake-up pipe; false when no pipe could be had (then nothing is installed).
@@ -52,6 +59,16 @@ class TerminalSignals {
   // Every handler put back as it was found, in reverse order, and the pipe closed.
   void uninstall();
 
+  // The first ending signal recorded since install, 0 for none. Read at any time, also before the
+  // pipe is drained: a write that waits for the terminal's reader gives up on it.
+  int endingArrived() const;
+  // Where a crash handler writes its reset bytes (standard output until told).
+  void setOutputFd(int fd);
+  // Waits until fd (a non-blocking terminal descriptor) takes output again, an ending signal has
+  // arrived or another signal interrupted the wait. False when an ending signal arrived. Free of
+  // the race between looking at the signals and starting to wait.
+  bool waitWritable(int fd);
+
   // What the pipe held since the last drain.
   struct Drained {
     bool resized = false;
@@ -62,8 +79,8 @@ class TerminalSignals {
   Drained drain();
 
   // Whether a stop can be continued: not when the program was started with SIGTSTP ignored
-  // (no job control).
-  bool suspendAllowed() const { return suspendAllowed_; }
+  // (no job control), and not where nobody could send the SIGCONT (see stopCanBeContinued).
+  bool suspendAllowed() const { return suspendAllowed_ && stopCanBeContinued(); }
   // Stops the program's whole process group by that stop signal (SIGTSTP, SIGTTOU) at its default
   // action, as the terminal itself would: a wrapper that waits for the program stops with it, so
   // the shell takes the terminal back. Returns once continued: true, or false at once when the

@@ -8,11 +8,12 @@
 //  - The terminal's description comes from Terminfo (the only reader of the terminal database),
 //    the bytes of a frame from the FrameWriter, the glyphs from the locale (localeGlyphs), the
 //    keys from TtyInput (poll, read, KeyDecoder) and the signals as TerminalSignals records them.
-//    This file puts them together, writes to standard output, and decides what each signal
-//    does: the suspension, the wait for the foreground and the return, in one section below.
-//  - Nothing is set before the terminal is known to be usable: both streams terminals, the one on
-//    standard input the process's controlling terminal, and a description that can place the
-//    cursor. Otherwise one line says why, and the terminal is left as it was.
+//    This file puts them together, writes to standard output's terminal (through a descriptor
+//    of its own that never blocks), and decides what each signal does: the suspension, the wait
+//    for the foreground and the return, in one section below.
+//  - Nothing is set before the terminal is known to be usable: both streams the same terminal,
+//    the process's controlling terminal, and a description that can place the cursor.
+//    Otherwise one line says why, and the terminal is left as it was.
 //  - The size is the device's; where it reports none, LINES and COLUMNS, then the description,
 //    with the grid taken to fit where the description is smaller.
 //  - A frame takes the Screen's changes (its changed rows and spans and the scrolls it made, all
@@ -27,11 +28,16 @@
 
 #include "editions/terminal/tty_terminal.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -73,6 +79,16 @@ std::optional<TerminalUnavailable> missingTerminal() {
       "orvelind needs a terminal: run it in an interactive terminal window.");
 }
 
+// Standard output on another terminal than standard input (a redirection to another window's
+// device): the modes are set on standard input's terminal alone, so the other one would still
+// translate the line ends, and the keys would come from a screen that shows nothing.
+bool twoTerminals() {
+  struct stat input {};
+  struct stat output {};
+  if (fstat(STDIN_FILENO, &input) != 0 || fstat(STDOUT_FILENO, &output) != 0) return false;
+  return input.st_rdev != output.st_rdev;
+}
+
 // A terminal that is not the process's controlling terminal (started by setsid, or handed
 // another terminal's device): no job control reaches it, so its foreground job, a shell most
 // likely, would read the same keys and draw on the same screen.
@@ -98,21 +114,13 @@ SurfaceGone endedBy(int signal) {
   return {128 + signal, signal};
 }
 
-// All of the bytes, across interruptions and short writes. A terminal that has gone away is
-// noticed by the input side.
-ORVELIND_IDLE_PATH void sendToTerminal(const std::string& bytes) {
-  std::size_t sent = 0;
-  while (sent < bytes.size()) {
-    const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
-    if (written > 0) {
-      sent += static_cast<std::size_t>(written);
-    } else if (written < 0 && errno == EINTR) {
-      continue;
-    } else {
-      return;
-    }
-  }
-}
+// How long the way out after an ending signal waits for a stalled reader to take the bytes that
+// give the terminal back.
+constexpr std::int64_t giveBackMicroseconds = 500'000;
+
+// CAN ends an escape sequence that a frame cut short left open, so the bytes after it are read
+// as their own; elsewhere terminals ignore it.
+constexpr char cancelSequence = '\x18';
 
 // One side of the terminal: as the device reports it, or where it reports none (0, as after
 // `stty rows 0 cols 0`), as the environment variable says, then as the description says. A
@@ -133,6 +141,61 @@ int sizeOrElse(int reported, const char* variable, int described, int grid) {
 }
 
 }  // namespace
+
+// All of the bytes, across interruptions and short writes. A reader that takes nothing is waited
+// for until it does or an ending signal comes; then nothing more is sent, and the program goes
+// on to its way out. A terminal that has gone away is noticed by the input side.
+ORVELIND_IDLE_PATH void TtyTerminal::sendToTerminal(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size() && !outputAbandoned_) {
+    const ssize_t written = ::write(outputFd_, bytes.data() + sent, bytes.size() - sent);
+    if (written > 0) {
+      sent += static_cast<std::size_t>(written);
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!signals_.waitWritable(outputFd_)) {
+        outputAbandoned_ = true;
+        outputCut_ = sent > 0;
+      }
+    } else {
+      return;
+    }
+  }
+}
+
+// The reader may have resumed meanwhile: what it takes within the bound is sent, after a CAN
+// where the last frame was cut.
+void TtyTerminal::sendGivingBack(const std::string& bytes) {
+  const std::string all = outputCut_ ? cancelSequence + bytes : bytes;
+  const std::int64_t deadline = clock_.monotonicMicroseconds() + giveBackMicroseconds;
+  std::size_t sent = 0;
+  while (sent < all.size()) {
+    const ssize_t written = ::write(outputFd_, all.data() + sent, all.size() - sent);
+    if (written > 0) {
+      sent += static_cast<std::size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    const std::int64_t left = deadline - clock_.monotonicMicroseconds();
+    if (written >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK) || left <= 0) return;
+    pollfd output{outputFd_, POLLOUT, 0};
+    poll(&output, 1, static_cast<int>((left + 999) / 1000));
+  }
+}
+
+// A descriptor of the terminal of the program's own, not shared with the shell, so making it
+// non-blocking changes nothing for anyone else.
+void TtyTerminal::openOwnOutput() {
+  const int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+  std::array<char, 256> name{};
+  int fd =
+      ttyname_r(STDOUT_FILENO, name.data(), name.size()) == 0 ? ::open(name.data(), flags) : -1;
+  if (fd < 0) fd = ::open("/proc/self/fd/1", flags);
+  if (fd < 0) return;
+  outputFd_ = fd;
+  signals_.setOutputFd(fd);
+}
 
 // What the terminal database says of the terminal: how to draw on it, how to enter and leave
 // the program's screen, the keys' strings and what a crash must send to give the terminal back.
@@ -168,8 +231,15 @@ void TtyTerminal::enter() {
 // way out.
 void TtyTerminal::leave() {
   if (inTerminalForeground(STDIN_FILENO)) {
-    if (entered_) sendToTerminal(writer_->leave() + leaveScreen_);
-    modes_.restoreFound();
+    // After an ending signal the reader may be stalled: the bytes get a bounded time, and the
+    // modes go back at once instead of after output that may never drain.
+    if (signals_.endingArrived() != 0) {
+      if (entered_) sendGivingBack(writer_->leave() + leaveScreen_);
+      modes_.restoreFoundNow();
+    } else {
+      if (entered_) sendToTerminal(writer_->leave() + leaveScreen_);
+      modes_.restoreFound();
+    }
   }
   entered_ = false;
   signals_.terminalGivenBack();
@@ -213,15 +283,18 @@ void TtyTerminal::handleSignals() {
   for (;;) {
     const TerminalSignals::Drained drained = signals_.drain();
     if (drained.ending != 0) throw endedBy(drained.ending);
-    if (drained.stopRequested) {
-      suspend();
+    if (drained.stopRequested && suspend()) {
       redraw = true;
       continue;  // the SIGCONT that resumed it is in the pipe now
     }
     // Stopped from outside, the shell may have put its own modes back and written on the
-    // screen: every mode is set anew.
-    reenter = reenter || drained.continued;
-    redraw = redraw || drained.continued || drained.resized;
+    // screen: every mode is set anew. A SIGCONT that followed no stop (or a stop that nothing
+    // came between) finds the terminal in the program's modes and its foreground, and changes
+    // nothing.
+    const bool changedMeanwhile =
+        entered_ && (!modes_.programModesInForce() || !inTerminalForeground(STDIN_FILENO));
+    reenter = reenter || (drained.continued && changedMeanwhile);
+    redraw = redraw || reenter || drained.resized;
     break;
   }
   // Leaving first: entering the alternate screen again on top of itself would keep the pen and
@@ -232,6 +305,7 @@ void TtyTerminal::handleSignals() {
     // is its own: it can never have the terminal again, as when it hangs up.
     if (!waitForForeground()) throw endedBy(SIGHUP);
     enter();
+    redraw = true;  // at the size the terminal has now, which may have changed meanwhile
   }
   if (redraw) {
     adoptTerminalSize();
@@ -243,10 +317,16 @@ void TtyTerminal::handleSignals() {
 // whole process group stopped, as the terminal's own suspend character would: a wrapper that
 // waits for the program (make, a script) stops too, so the shell prompts again. Once continued,
 // handleSignals takes the terminal again and draws the whole grid.
-void TtyTerminal::suspend() {
-  if (!signals_.suspendAllowed()) return;
+//
+// Where nothing could continue the stop (no job control: the program leads its session, or its
+// group is orphaned), nothing happens at all: the terminal stays in the program's modes, so no
+// key typed meanwhile meets the terminal's own line settings (a Ctrl+S there would stop the
+// output for good), and nothing is drawn. False then.
+bool TtyTerminal::suspend() {
+  if (!signals_.suspendAllowed()) return false;
   leave();
   signals_.stopGroup(SIGTSTP);
+  return true;
 }
 
 // A background job waits stopped until the shell gives it the terminal, as the terminal would
@@ -262,13 +342,16 @@ bool TtyTerminal::waitForForeground() {
 
 // Ctrl+Z read among the keys: the same stop, then the terminal taken back at once.
 void TtyTerminal::suspendByKey() {
-  suspend();
-  handleSignals();
+  if (suspend()) handleSignals();
 }
 
 TtyTerminal::TtyTerminal(clocks::WallClock& clock)
     : clock_(clock), input_(clock, STDIN_FILENO), modes_(STDIN_FILENO) {
   if (std::optional<TerminalUnavailable> missing = missingTerminal()) throw *missing;
+  if (twoTerminals()) {
+    throw TerminalUnavailable(
+        "orvelind: standard input and output are different terminals; run it on one.");
+  }
   if (!isControllingTerminal(STDIN_FILENO)) {
     throw TerminalUnavailable(
         "orvelind: the terminal is not this program's controlling terminal; drop setsid.");
@@ -286,6 +369,7 @@ TtyTerminal::TtyTerminal(clocks::WallClock& clock)
     throw TerminalUnavailable("orvelind cannot set up its terminal: another job has it.");
   }
   if (modes_.capture()) signals_.setOriginalModes(modes_.found());
+  openOwnOutput();
   inputNotice_.watch(STDIN_FILENO, signals_.fd());
 
   const bool known = terminfo_.load(STDOUT_FILENO);
@@ -317,6 +401,8 @@ void TtyTerminal::restore() {
   leave();
   terminfo_.release();
   signals_.uninstall();
+  if (outputFd_ != STDOUT_FILENO) ::close(outputFd_);
+  outputFd_ = STDOUT_FILENO;
 }
 
 ORVELIND_IDLE_PATH void TtyTerminal::present(Screen& screen) {

@@ -8,6 +8,8 @@
 // and signals; its parts read the description (Terminfo), the keys (TtyInput) and record the
 // signals (TerminalSignals). No terminal library header is seen from here.
 
+#include <unistd.h>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,6 +50,12 @@ class TtyTerminal final : public Surface {
 
  private:
   void describe();
+  // All of the bytes, as the terminal's reader takes them; nothing more once an ending signal has
+  // come while the reader took nothing.
+  void sendToTerminal(const std::string& bytes);
+  // The way out after an ending signal: what the reader takes within a bounded time.
+  void sendGivingBack(const std::string& bytes);
+  void openOwnOutput();
   void setCrashReset();
   // The program's modes on, and off again.
   void enter();
@@ -57,7 +65,7 @@ class TtyTerminal final : public Surface {
   void readInput(std::vector<KeyPress>& keys);
   // Signals and suspension.
   void handleSignals();
-  void suspend();
+  bool suspend();
   void suspendByKey();
   bool waitForForeground();
 
@@ -72,6 +80,12 @@ class TtyTerminal final : public Surface {
   std::string enterScreen_;            // smcup civis
   std::string leaveScreen_;            // cnorm rmcup
   bool entered_ = false;               // the terminal is in the program's modes
+  // Output goes through a descriptor of the terminal of the program's own, which never blocks, so
+  // a write to a stalled reader can wait for it and for the signals together. Standard output
+  // where none could be opened.
+  int outputFd_ = STDOUT_FILENO;
+  bool outputAbandoned_ = false;  // an ending signal came while the reader took nothing
+  bool outputCut_ = false;        // and the bytes then sent stopped within a frame
   // The grid as the terminal shows it (or will, once it is large enough); whether the terminal
   // must be drawn anew from the first.
   Grid shown_{};

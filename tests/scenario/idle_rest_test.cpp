@@ -92,10 +92,11 @@ class FrameLog {
 };
 
 std::string clockTextAt(const LocalDateTime& local) {
-  const clocks::Timestamp t = clocks::dayNumber(local.year, local.month, local.day) +
-                              clocks::timeSerial(static_cast<std::int16_t>(local.hour),
-                                                 static_cast<std::int16_t>(local.minute),
-                                                 static_cast<std::int16_t>(local.second));
+  const clocks::Timestamp t =
+      clocks::atTimeOfDay(clocks::dayNumber(local.year, local.month, local.day),
+                          clocks::timeSerial(static_cast<std::int16_t>(local.hour),
+                                             static_cast<std::int16_t>(local.minute),
+                                             static_cast<std::int16_t>(local.second)));
   return clocks::formatTimestamp(t, "ttttt", testing_support::referenceSettings());
 }
 

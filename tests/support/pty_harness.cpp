@@ -206,7 +206,10 @@ struct PtySessionCallbacks {
   }
   static int setTermProp(VTermProp prop, VTermValue* value, void* user) {
     auto* session = static_cast<PtySession*>(user);
-    if (prop == VTERM_PROP_ALTSCREEN) session->alternateScreen_ = value->boolean != 0;
+    if (prop == VTERM_PROP_ALTSCREEN) {
+      if (value->boolean != 0 && !session->alternateScreen_) ++session->alternateScreenEntries_;
+      session->alternateScreen_ = value->boolean != 0;
+    }
     if (prop == VTERM_PROP_CURSORVISIBLE) session->cursorVisible_ = value->boolean != 0;
     return 1;  // accepted: the emulator only switches screens when told so
   }
@@ -408,11 +411,30 @@ void PtySession::sendKeys(std::string_view bytes) {
   }
 }
 
+bool PtySession::paste(std::string_view bytes, std::chrono::milliseconds deadline) {
+  const auto end = Clock::now() + deadline;
+  const int flags = fcntl(master_, F_GETFL);
+  fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  while (!bytes.empty() && running() && Clock::now() < end) {
+    const ssize_t written = write(master_, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno != EAGAIN && errno != EINTR) {
+      break;  // the child has gone
+    } else {
+      pump(std::chrono::milliseconds(1));  // the input queue is full: take what it wrote
+    }
+  }
+  fcntl(master_, F_SETFL, flags);
+  return bytes.empty();
+}
+
 void PtySession::answer(const char* bytes, std::size_t length) {
   sendKeys(std::string_view(bytes, length));
 }
 
 void PtySession::feed(const char* raw, std::size_t rawLength) {
+  bytesReceived_ += rawLength;
   const std::string readable = colourSpace_.strip(std::string_view(raw, rawLength));
   const char* bytes = readable.data();
   const std::size_t length = readable.size();
@@ -449,13 +471,15 @@ void PtySession::pump(std::chrono::milliseconds wait) {
   }
   pollfd fds[2];
   nfds_t count = 0;
-  if (!outputEnded_) fds[count++] = pollfd{master_, POLLIN, 0};
+  const bool take = !outputEnded_ && !readingStopped_;
+  if (take) fds[count++] = pollfd{master_, POLLIN, 0};
   if (running() && pidfd_ >= 0) fds[count++] = pollfd{pidfd_, POLLIN, 0};
-  if (running() && pidfd_ < 0) wait = std::min(wait, exitPollSlice);
+  // With nothing read, what a caller waits for can only be something beyond the screen.
+  if (running() && (pidfd_ < 0 || readingStopped_)) wait = std::min(wait, exitPollSlice);
   if (count == 0 && !running()) return;  // nothing can change any more
 
   const int ready = poll(fds, count, static_cast<int>(std::max<long long>(wait.count(), 0)));
-  if (ready > 0 && !outputEnded_ && fds[0].revents != 0) {
+  if (ready > 0 && take && fds[0].revents != 0) {
     char buffer[65536];
     const ssize_t got = read(master_, buffer, sizeof buffer);
     if (got > 0) {
@@ -532,7 +556,7 @@ bool PtySession::waitUntil(const std::function<bool()>& predicate,
 std::optional<int> PtySession::waitForExit(std::chrono::milliseconds deadline) {
   const auto end = Clock::now() + deadline;
   // After the end, drain what the child wrote last: its terminal restore comes then.
-  while (running() || !outputDone()) {
+  while (running() || (!outputDone() && !readingStopped_)) {
     const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
     if (remaining.count() <= 0) break;
     pump(remaining);

@@ -115,6 +115,10 @@ class PtySession {
 
   // Writes the bytes to the pty master as if typed.
   void sendKeys(std::string_view bytes);
+  // A paste too long for the pty's input queue: written as the program reads it, the program's
+  // output taken meanwhile, so neither side waits for the other. False when the program had not
+  // read it all by the deadline (or ended first).
+  bool paste(std::string_view bytes, std::chrono::milliseconds deadline);
 
   // Pumps the program's output until the predicate holds or the deadline passes. The predicate is
   // tried first, so an already true state returns at once. Once the program's output has ended
@@ -136,6 +140,13 @@ class PtySession {
   bool waitUntilProgramStopped(std::chrono::milliseconds deadline = defaultDeadline);
   // Under job control: gives the stopped job the terminal again and continues it, as fg does.
   void foreground();
+
+  // A reader that has stalled (a stopped terminal emulator, a suspended remote session): while
+  // reading is stopped nothing the program writes is taken, so its output fills the pty and its
+  // writes wait; the waits only watch for the child's end, and waitForExit returns at the end
+  // without draining. Resuming takes the output again.
+  void stopReading() { readingStopped_ = true; }
+  void resumeReading() { readingStopped_ = false; }
 
   // A new terminal size: the pty's (the foreground process group gets SIGWINCH) and the
   // emulator's.
@@ -163,6 +174,10 @@ class PtySession {
   std::uint64_t screenChanges() const { return screenChanges_; }
 
   bool alternateScreen() const { return alternateScreen_; }
+  // How often the alternate screen was entered: a leave and an enter show as a flash.
+  int alternateScreenEntries() const { return alternateScreenEntries_; }
+  // Every byte the program has written that the session has taken so far.
+  std::uint64_t bytesReceived() const { return bytesReceived_; }
   bool cursorVisible() const { return cursorVisible_; }
   // The pen the next text would be written with has the default colours and no attributes.
   bool penIsDefault() const;
@@ -193,9 +208,12 @@ class PtySession {
   pid_t programPid_ = -1;
   int jobControlWrite_ = -1;  // the built-in shell's command pipe
   bool outputEnded_ = false;
+  bool readingStopped_ = false;
   std::optional<int> exitStatus_;
   termios initialLineModes_{};
   bool alternateScreen_ = false;
+  int alternateScreenEntries_ = 0;
+  std::uint64_t bytesReceived_ = 0;
   bool cursorVisible_ = true;
   // The slow line: the bytes on their way, each with its write and its arrival time.
   struct LineByte {

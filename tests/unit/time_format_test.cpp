@@ -26,9 +26,10 @@ const RegionalSettings twentyFour{LongTimeForm::twentyFourHour, ":"};
 const RegionalSettings noRegional{};  // twelve hours without suffix, ":"
 
 Timestamp at(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  return clocks::dayNumber(year, month, day) +
-         clocks::timeSerial(static_cast<std::int16_t>(hour), static_cast<std::int16_t>(minute),
-                            static_cast<std::int16_t>(second));
+  return clocks::atTimeOfDay(
+      clocks::dayNumber(year, month, day),
+      clocks::timeSerial(static_cast<std::int16_t>(hour), static_cast<std::int16_t>(minute),
+                         static_cast<std::int16_t>(second)));
 }
 
 TEST(DateLine, MonthDayYearAndWeekday) {

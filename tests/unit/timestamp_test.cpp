@@ -246,6 +246,48 @@ TEST(Now, ReadsAClockAtTheEdgesOfTheDateRange) {
   }
 }
 
+// Every second of days on both sides of day 0 reads back as the clock gave it, and the seconds
+// follow one another forward into the next day: before day 0 the time of day is the magnitude's
+// fraction, so a clock there must not count down from the day after.
+TEST(Now, EverySecondOfADayReadsBackAndRunsForward) {
+  struct Case {
+    int year, month, day;
+    std::int16_t weekday;
+  };
+  const std::vector<Case> cases = {
+      {1753, 1, 1, 2},   {1753, 7, 4, 4}, {1899, 12, 29, 6}, {1899, 12, 30, 7},
+      {1899, 12, 31, 1}, {1900, 1, 1, 2}, {1970, 1, 1, 5},   {2078, 12, 31, 7},
+  };
+  FixedClock clock;
+  for (const Case& c : cases) {
+    const std::int32_t day = dayNumber(c.year, c.month, c.day);
+    for (int second = 0; second < 86400; ++second) {
+      clock.local = at(c.year, c.month, c.day, second / 3600, second / 60 % 60, second % 60, 50);
+      const Timestamp t = clocks::now(clock);
+      const clocks::WholeSeconds whole = clocks::roundedSeconds(t, "now");
+      ASSERT_EQ(whole.day, day) << c.year << "-" << c.month << "-" << c.day << " " << second;
+      ASSERT_EQ(whole.second, second) << c.year << "-" << c.month << "-" << c.day;
+    }
+    for (const int second : {0, 1, 36000, 43199, 43200, 86399}) {
+      clock.local = at(c.year, c.month, c.day, second / 3600, second / 60 % 60, second % 60);
+      const DateParts expected{static_cast<std::int16_t>(c.year),
+                               static_cast<std::int16_t>(c.month),
+                               static_cast<std::int16_t>(c.day),
+                               static_cast<std::int16_t>(second / 3600),
+                               static_cast<std::int16_t>(second / 60 % 60),
+                               static_cast<std::int16_t>(second % 60),
+                               c.weekday};
+      EXPECT_EQ(decomposeTimestamp(clocks::now(clock)), expected)
+          << c.year << "-" << c.month << "-" << c.day << " " << second;
+    }
+  }
+  // 10:00 of 29 December 1899 lies further from day 0 than the day's start.
+  clock.local = at(1899, 12, 29, 10, 0, 0);
+  EXPECT_DOUBLE_EQ(clocks::now(clock), -1.0 - 10.0 / 24.0);
+  EXPECT_EQ(clocks::atTimeOfDay(-1, 0.25), -1.25);
+  EXPECT_EQ(clocks::atTimeOfDay(0, 0.25), 0.25);
+}
+
 TEST(Now, FailsWhenTheClockIsOutsideTheDateRange) {
   FixedClock clock;
   for (const LocalDateTime local : {at(2079, 1, 1, 0, 0, 0), at(1752, 12, 31, 23, 59, 59)}) {

@@ -204,11 +204,14 @@ class JobControlE2e : public testing::Test {
     return count;
   }
 
-  // The shell, after Enter, reports the job with that word and prompts again: on its last line
-  // (a report may run on to a second row), or, after a SIGSTOP, on the row under the report,
-  // which lands above the program's own rows, where its hidden cursor stood.
+  // The shell, after a command that forks, reports the job with that word and prompts again: on
+  // its last line (a report may run on to a second row), or, after a SIGSTOP, on the row under the
+  // report, which lands above the program's own rows, where its hidden cursor stood. An Enter
+  // alone is not enough: a shell that missed the job's SIGCHLD (it holds SIGCHLD back while it
+  // prints a report) learns of the end only when it next waits for a child, and waiting for this
+  // one collects every child that has ended.
   void expectShellReports(const std::string& word) {
-    type("");
+    type("/bin/true");
     EXPECT_TRUE(waitFor([&] {
       return (rowContaining(shell_, word) && promptShown()) || promptAfterReport(word);
     })) << shell_.screenDump();
@@ -369,7 +372,7 @@ TEST_F(JobControlE2e, InASessionOfItsOwnItRefusesTheTerminalInOneLine) {
     EXPECT_EQ(rowsContaining("is not this program's controlling terminal"), refused)
         << shell_.screenDump();
     EXPECT_EQ(rowsContaining("orvelind:"), refused) << "one line each\n" << shell_.screenDump();
-    type("");
+    type("/bin/true");
     ASSERT_TRUE(waitFor([&] { return promptShown(); })) << shell_.screenDump();
     expectTerminalAsAtThePrompt();
   }

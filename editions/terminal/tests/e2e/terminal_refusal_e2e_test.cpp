@@ -4,7 +4,11 @@
 //
 // Each case runs under a pseudo-terminal, the program's own controlling terminal, so what the
 // program writes on standard error lands on the emulated screen as the user would read it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <ostream>
 #include <string>
@@ -33,12 +37,12 @@ void PrintTo(const Refusal& refusal, std::ostream* out) {
   *out << refusal.name;
 }
 
-class TerminalRefusalE2e : public testing::TestWithParam<Refusal> {};
-
-TEST_P(TerminalRefusalE2e, IsOneLineWithinEightyColumnsAndTheTerminalIsUntouched) {
+// The program started as the refusal says ended with status 1, the terminal untouched, and wrote
+// one line that names what is wrong.
+void expectRefusedInOneLine(const Refusal& refusal) {
   PtyOptions options = testing_support::programOptions();
-  options.argv = GetParam().argv;
-  options.extraEnvironment = GetParam().environment;
+  options.argv = refusal.argv;
+  options.extraEnvironment = refusal.environment;
   PtySession session(options);
   expectEndedWithTerminalAsFound(session, 1);
 
@@ -51,7 +55,37 @@ TEST_P(TerminalRefusalE2e, IsOneLineWithinEightyColumnsAndTheTerminalIsUntouched
   const std::string line = written.front().substr(0, written.front().find_last_not_of(' ') + 1);
   EXPECT_EQ(line.rfind("orvelind", 0), 0u) << line;
   EXPECT_LE(line.size(), 79u) << line;
-  EXPECT_NE(line.find(GetParam().says), std::string::npos) << line;
+  EXPECT_NE(line.find(refusal.says), std::string::npos) << line;
+}
+
+class TerminalRefusalE2e : public testing::TestWithParam<Refusal> {};
+
+TEST_P(TerminalRefusalE2e, IsOneLineWithinEightyColumnsAndTheTerminalIsUntouched) {
+  expectRefusedInOneLine(GetParam());
+}
+
+// Standard output on a second terminal (another window's device): refused as well, and the
+// second terminal gets no byte and keeps its modes.
+TEST(TwoTerminalsE2e, OutputOnAnotherTerminalIsRefusedAndNeitherIsTouched) {
+  const int other = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(grantpt(other), 0);
+  ASSERT_EQ(unlockpt(other), 0);
+  const std::string otherName = ptsname(other);
+  termios before{};
+  ASSERT_EQ(tcgetattr(other, &before), 0);
+
+  expectRefusedInOneLine({"OutputOnAnotherTerminal",
+                          {"/bin/sh", "-c", program + " > " + otherName},
+                          {},
+                          "standard input and output are different terminals"});
+
+  char byte = 0;
+  EXPECT_EQ(read(other, &byte, 1), -1) << "the other terminal got output";
+  termios after{};
+  ASSERT_EQ(tcgetattr(other, &after), 0);
+  EXPECT_EQ(terminal_state::modeDifferences(before, after), "");
+  close(other);
 }
 
 INSTANTIATE_TEST_SUITE_P(

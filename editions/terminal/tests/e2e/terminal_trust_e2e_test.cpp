@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdint>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -157,6 +159,76 @@ TEST(FatalErrorE2e, AClockOutside1753To2078AtStartGivesTheReportAndStatus255) {
     PtySession session(optionsWithClockAt(start));
     expectFatalReportThenStatus255(session);
   }
+}
+
+// The bytes a process has handed to write() so far (its own /proc entry), nothing once it has gone.
+std::optional<long long> bytesWritten(pid_t pid) {
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  long long value = 0;
+  while (io >> name >> value) {
+    if (name == "wchar:") return value;
+  }
+  return std::nullopt;
+}
+
+// A reader that stops taking the program's output (a stopped terminal emulator, a suspended
+// remote session) while the program writes: its writes wait. A SIGTERM then, as a shutdown or a
+// supervisor sends it, must still end the program at once with its status and the terminal's
+// modes put back; the screen's own bytes get only what the stalled reader takes.
+TEST(StalledReaderE2e, SigtermEndsTheProgramWhileItsOutputWaits) {
+  PtySession session(programOptions());
+  ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));
+  session.stopReading();
+  // Each SIGWINCH draws the whole grid again, thousands of bytes; once one of them moves no more
+  // than the byte its handler records within the moment given, the terminal's buffers are full
+  // and the program's write waits.
+  bool stalled = false;
+  for (int redraw = 0; redraw < 400 && !stalled; ++redraw) {
+    const std::optional<long long> before = bytesWritten(session.programPid());
+    ASSERT_TRUE(before.has_value());
+    kill(session.programPid(), SIGWINCH);
+    stalled = !session.waitUntil(
+        [&] { return bytesWritten(session.programPid()).value_or(0) > *before + 64; }, 500ms);
+  }
+  ASSERT_TRUE(stalled) << "the output never filled the terminal";
+  ASSERT_TRUE(session.running());
+
+  kill(session.programPid(), SIGTERM);
+  EXPECT_EQ(session.waitForExit(3s), 128 + SIGTERM) << "still waiting for the reader";
+  EXPECT_EQ(terminal_state::modeDifferences(session.initialLineModes(), session.lineModes()), "");
+  session.resumeReading();
+  session.waitForExit();
+}
+
+// A day before 30 December 1899 shows its own date and time of day, the clock runs forward from
+// it, and the first drink comes about six seconds after the start, as on any other day.
+TEST(DateE2e, TheDayBeforeTheBaseDateShowsItsTimeRunsForwardAndTheDrinkComes) {
+  PtySession session(optionsWithClockAt(utcSeconds(1899, 12, 29, 10, 0, 0)));
+  ASSERT_NO_FATAL_FAILURE(expectHomeScreenInFullScreenMode(session));
+  const std::string firstClock = testing_support::shownClockField(session);
+  EXPECT_TRUE(testing_support::screenShows(
+      session, {testing_support::homeDateRow("December 29, 1899  Friday", firstClock)}));
+  const std::optional<int> first = testing_support::clockSecondOfHalfDay(firstClock);
+  ASSERT_TRUE(first.has_value()) << firstClock;
+  // 10:00:00 and the moments of the start-up after it, never 2 PM or a time before 10.
+  EXPECT_GE(*first, 10 * 3600) << firstClock;
+  EXPECT_LE(*first, 10 * 3600 + 5) << firstClock;
+
+  std::optional<int> later;
+  ASSERT_TRUE(session.waitUntil([&] {
+    later = testing_support::clockSecondOfHalfDay(testing_support::shownClockField(session));
+    return later && *later > *first;
+  })) << session.screenDump();
+  EXPECT_LE(*later - *first, 3) << "the clock steps forward a second at a time";
+
+  ASSERT_TRUE(
+      session.waitUntil([&] { return rowContaining(session, " (Drink)").has_value(); }, 15s))
+      << session.screenDump();
+  EXPECT_TRUE(rowContaining(session, "December 29, 1899  Friday").has_value())
+      << session.screenDump();
+  session.sendKeys(testing_support::xtermKeys::esc);
+  expectEndedWithTerminalAsFound(session, 0);
 }
 
 TEST(TerminalSizeE2e, TheDeviceSizeWinsOverLinesAndColumns) {
