@@ -104,7 +104,7 @@ TerminalUnavailable undrivableTerminal(bool known) {
 
 // All of the bytes, across interruptions and short writes. A terminal that has gone away is
 // noticed by the input side.
-ORVELIND_IDLE_PATH void sendToTerminal(const std::string& bytes) {
+void sendToTerminal(const std::string& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
     const ssize_t written = ::write(STDOUT_FILENO, bytes.data() + sent, bytes.size() - sent);
@@ -371,7 +371,7 @@ ORVELIND_IDLE_PATH std::vector<KeyPress> TtyTerminal::waitForKeys(
   }
 }
 
-ORVELIND_IDLE_PATH bool TtyTerminal::inputMayHaveArrived() {
+bool TtyTerminal::inputMayHaveArrived() {
   if (restored_) return false;
   if (inputNotice_.mayHaveArrived() || input_.hasUnread()) return true;
   const std::optional<std::int64_t> escape = input_.escapeDeadline();
