@@ -713,7 +713,11 @@ std::string machineLine() {
 // This build and another, side by side on the idle home screen, pinned in pairs to one CPU on
 // several CPUs. The two of a pair meet the same neighbours and the same caches, so the difference
 // between them repeats its sign from CPU to CPU, where copies left to the scheduler differ by more
-// than most changes make. Prints a line per CPU and the mean and median difference.
+// than most changes make. The one of a pair started first wakes first each second and pays for
+// what the second then finds warm (the kernel's paths, the timer's): about 20 µs a second, more
+// than most changes make. So the start order alternates from CPU to CPU, and the difference is
+// the mean of the two orders' medians, where that cost cancels. Prints a line per CPU, each
+// order's median and the mean of the two.
 void compareBuilds(const Settings& settings) {
   std::atomic<bool> stop{false};
   const auto start = [&stop](const std::string& path, int cpu) {
@@ -737,9 +741,15 @@ void compareBuilds(const Settings& settings) {
   for (int cpu = count > 1 ? 1 : 0; cpu < count && cpus.size() < 7; cpu += 2) cpus.push_back(cpu);
   IdleCopies these;
   IdleCopies others;
-  for (const int cpu : cpus) {
-    these.push_back(start(settings.program, cpu));
-    others.push_back(start(settings.compareWith, cpu));
+  const auto thisFirst = [](std::size_t pair) { return pair % 2 == 0; };
+  for (std::size_t i = 0; i < cpus.size(); ++i) {
+    if (thisFirst(i)) {
+      these.push_back(start(settings.program, cpus[i]));
+      others.push_back(start(settings.compareWith, cpus[i]));
+    } else {
+      others.push_back(start(settings.compareWith, cpus[i]));
+      these.push_back(start(settings.program, cpus[i]));
+    }
   }
   // Past the first drink (six seconds in) and its frame.
   std::this_thread::sleep_for(8s);
@@ -767,20 +777,29 @@ void compareBuilds(const Settings& settings) {
   std::cout << "Idle CPU, ms per s, over " << format(seconds, 0) << " s, the two builds pinned in "
             << "pairs: " << settings.program << " (this) and " << settings.compareWith
             << " (other)\n\n";
-  std::cout << "| CPU | This | Other | Other - this, µs per s |\n|---:|---:|---:|---:|\n";
+  std::cout
+      << "| CPU | First | This | Other | Other - this, µs per s |\n|---:|---|---:|---:|---:|\n";
   std::vector<double> differences;
+  std::vector<double> whenThisFirst;
+  std::vector<double> whenOtherFirst;
   for (std::size_t i = 0; i < cpus.size(); ++i) {
     differences.push_back((theirs[i] - mine[i]) * 1000);
-    std::cout << "| " << cpus[i] << " | " << format(mine[i], 4) << " | " << format(theirs[i], 4)
-              << " | " << format(differences.back(), 1) << " |\n";
+    (thisFirst(i) ? whenThisFirst : whenOtherFirst).push_back(differences.back());
+    std::cout << "| " << cpus[i] << " | " << (thisFirst(i) ? "this" : "other") << " | "
+              << format(mine[i], 4) << " | " << format(theirs[i], 4) << " | "
+              << format(differences.back(), 1) << " |\n";
   }
-  double sum = 0;
-  for (const double d : differences) sum += d;
   const auto dearer =
       std::count_if(differences.begin(), differences.end(), [](double d) { return d > 0; });
-  std::cout << "\nOther - this: mean " << format(sum / static_cast<double>(differences.size()), 1)
-            << " µs per s, median " << format(median(differences), 1) << "; the other dearer on "
-            << dearer << " of " << differences.size() << " CPUs\n";
+  std::cout << "\nOther - this, median: " << format(median(whenThisFirst), 1)
+            << " µs per s where this started first, ";
+  if (whenOtherFirst.empty()) {
+    std::cout << "no pair the other way round (one CPU)\n";
+    return;
+  }
+  std::cout << format(median(whenOtherFirst), 1) << " where the other did; the two orders' mean "
+            << format((median(whenThisFirst) + median(whenOtherFirst)) / 2, 1)
+            << "; the other dearer on " << dearer << " of " << differences.size() << " CPUs\n";
 }
 
 void printTable(const std::vector<Row>& rows) {

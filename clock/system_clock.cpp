@@ -24,7 +24,7 @@ namespace {
 
 // The C library's clock itself: the C++ clocks' now() is a function of the C++ runtime, elsewhere
 // in the program's text, and an idle second would reach one more page of code for it.
-ORVELIND_IDLE_PATH timespec reading(clockid_t clock) {
+timespec reading(clockid_t clock) {
   timespec now{};
   clock_gettime(clock, &now);
   return now;

@@ -138,7 +138,7 @@ std::vector<PatternElement> parsePattern(std::string_view pattern) {
 }
 
 // Never a part of a valid date or time; written as the number is.
-ORVELIND_OFF_IDLE_PATH void appendNegative(std::string& text, int value) {
+void appendNegative(std::string& text, int value) {
   text += std::to_string(value);
 }
 

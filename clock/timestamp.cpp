@@ -93,7 +93,7 @@ DateParts decompose(Timestamp t, const char* where) {
 
 }  // namespace
 
-ORVELIND_IDLE_PATH std::int32_t dayNumber(int year, int month, int day) {
+std::int32_t dayNumber(int year, int month, int day) {
   const int y = month <= 2 ? year - 1 : year;
   const int era = (y >= 0 ? y : y - 399) / 400;
   const int yearOfEra = y - era * 400;

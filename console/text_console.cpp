@@ -180,18 +180,18 @@ ORVELIND_IDLE_PATH void TextConsole::collectInput(std::optional<std::int64_t> de
   for (const KeyPress& press : terminal_.waitForKeys(deadline)) keyboard_.keyDown(press);
 }
 
-ORVELIND_IDLE_PATH void TextConsole::collectArrivedInput() {
+void TextConsole::collectArrivedInput() {
   if (terminal_.inputMayHaveArrived()) collectInput(alreadyPassed);
 }
 
-ORVELIND_IDLE_PATH std::int64_t TextConsole::nextWholeSecond() {
+std::int64_t TextConsole::nextWholeSecond() {
   // The time of day first: the monotonic reading then comes a moment later, so the sum lands on
   // the second or just after it, never before.
   const std::int64_t untilNext = clock_.microsecondsToNextSecond();
   return clock_.monotonicMicroseconds() + untilNext;
 }
 
-ORVELIND_IDLE_PATH void TextConsole::presentFrame() {
+void TextConsole::presentFrame() {
   terminal_.present(screen_);
 }
 

@@ -64,8 +64,7 @@ void FrameWriter::setSize(int rowCount, int columnCount) {
   moves_.setSize(rowCount, columnCount);
 }
 
-ORVELIND_IDLE_PATH void FrameWriter::writeCell(Draft& d, int row, int column,
-                                               const Cell& cell) const {
+void FrameWriter::writeCell(Draft& d, int row, int column, const Cell& cell) const {
   setPen(d, pen_.penOf(cell));
   d.out += glyphs_[cell.byte];
   d.at.row = row;
@@ -97,8 +96,7 @@ ORVELIND_IDLE_PATH void FrameWriter::moveTo(Draft& d, int row, int column) const
 
 // A few cells to the right on the same row: writing them again as they are shown may be shorter
 // than any move. A clock second moves left or writes on, but once a minute it passes a separator.
-ORVELIND_OFF_IDLE_PATH bool FrameWriter::rewroteInstead(Draft& d, int row, int column,
-                                                        std::size_t moveSize) const {
+bool FrameWriter::rewroteInstead(Draft& d, int row, int column, std::size_t moveSize) const {
   Position& at = d.at;
   const int gridRow = row - originRow();
   const int firstGap = at.column - originColumn();
@@ -170,8 +168,7 @@ ORVELIND_OFF_IDLE_PATH bool FrameWriter::lastColumnDone(Draft& d, int gridRow, i
   return false;
 }
 
-ORVELIND_IDLE_PATH void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn,
-                                              const Cell& cell) const {
+void FrameWriter::drawCell(Draft& d, int gridRow, int gridColumn, const Cell& cell) const {
   const int row = originRow() + gridRow;
   const int column = originColumn() + gridColumn;
   if (wrapsAtOnce() && column == place_.columns() - 1 && gridColumn > 0 &&
@@ -352,13 +349,13 @@ FrameWriter::Draft FrameWriter::cleared(const Draft& from, Grid& storage, const 
   return d;
 }
 
-ORVELIND_IDLE_PATH void FrameWriter::park(Draft& d) const {
+void FrameWriter::park(Draft& d) const {
   if (const auto place = moves_.parkingPlace(*d.shown, pen_.blankBytes(), originRow())) {
     moveTo(d, place->row, place->column);
   }
 }
 
-ORVELIND_IDLE_PATH void FrameWriter::adopt(const Draft& d, Grid& shown) {
+void FrameWriter::adopt(const Draft& d, Grid& shown) {
   at_ = d.at;
   sent_ = d.sent;
   region_ = d.region;

@@ -10,7 +10,9 @@
 namespace console::tty {
 namespace {
 
-// xterm-256 colours nearest the VGA text palette, PC order.
+// xterm-256 colours nearest the VGA text palette, PC order: the nearest by plain RGB distance (the
+// sum of the channels' squared differences) among the colour cube and the greys, 16-255. The first
+// 16 are left out: each terminal's user sets them, so none of them is a known colour.
 constexpr std::array<int, 16> full256 = {16,  19, 34, 37, 124, 127, 130, 248,
                                          240, 63, 83, 87, 203, 207, 227, 231};
 

@@ -145,7 +145,7 @@ int sizeOrElse(int reported, const char* variable, int described, int grid) {
 // All of the bytes, across interruptions and short writes. A reader that takes nothing is waited
 // for until it does or an ending signal comes; then nothing more is sent, and the program goes
 // on to its way out. A terminal that has gone away is noticed by the input side.
-ORVELIND_IDLE_PATH void TtyTerminal::sendToTerminal(const std::string& bytes) {
+void TtyTerminal::sendToTerminal(const std::string& bytes) {
   std::size_t sent = 0;
   while (sent < bytes.size() && !outputAbandoned_) {
     const ssize_t written = ::write(outputFd_, bytes.data() + sent, bytes.size() - sent);
@@ -447,7 +447,7 @@ ORVELIND_IDLE_PATH std::vector<KeyPress> TtyTerminal::waitForKeys(
   }
 }
 
-ORVELIND_IDLE_PATH bool TtyTerminal::inputMayHaveArrived() {
+bool TtyTerminal::inputMayHaveArrived() {
   if (restored_) return false;
   if (inputNotice_.mayHaveArrived() || input_.hasUnread()) return true;
   const std::optional<std::int64_t> escape = input_.escapeDeadline();

@@ -1,28 +1,23 @@
 #include "tests/support/pty_screen_text.h"
 
 #include <algorithm>
-#include <array>
+
+#include "tests/support/standard_palette.h"
 
 namespace testing_support {
 
 namespace {
 
-// The 256-colour index nearest each PC colour, in PC order.
-constexpr std::array<int, 16> nearest256 = {16,  19, 34, 37, 124, 127, 130, 248,
-                                            240, 63, 83, 87, 203, 207, 227, 231};
-// The PC colour of each of a terminal's eight base colours (black red green yellow blue magenta
-// cyan white).
-constexpr std::array<int, 8> pcOfBase = {0, 4, 2, 6, 1, 5, 3, 7};
-
 int pcColourOf(const EmulatedCell& cell) {
   if (cell.foreground.kind != CellColor::Kind::Indexed) return -1;
   const int index = cell.foreground.index;
   for (int pc = 0; pc < 16; ++pc) {
-    if (nearest256[static_cast<std::size_t>(pc)] == index) return pc;
+    if (nearestOf256(pc) == index) return pc;
   }
-  if (index >= 0 && index < 8)
-    return pcOfBase[static_cast<std::size_t>(index)] + (cell.bold ? 8 : 0);
-  if (index >= 8 && index < 16) return pcOfBase[static_cast<std::size_t>(index - 8)] + 8;
+  // A terminal's base colours (black red green yellow blue magenta cyan white), then the same
+  // eight bright.
+  if (index >= 0 && index < 8) return standardOrderOf(index) + (cell.bold ? 8 : 0);
+  if (index >= 8 && index < 16) return standardOrderOf(index - 8) + 8;
   return -1;
 }
 

@@ -41,25 +41,20 @@ class TerminalTap final : public console::Surface {
   clocks::WallClock& clock_;
 };
 
-class TappedRun {
+// The scripted terminal with the tap before it.
+struct TappedTerminal : SimulatedTerminal {
+  explicit TappedTerminal(clocks::LocalDateTime start)
+      : SimulatedTerminal(start), tap(terminal, clock) {}
+
+  TerminalTap tap;
+};
+
+// The program on the tap, wired as ProgramRun wires it.
+class TappedRun : public TappedTerminal, public WiredProgram {
  public:
   explicit TappedRun(clocks::LocalDateTime start,
                      clocks::RegionalSettings settings = referenceSettings())
-      : clock(start),
-        terminal(clock),
-        tap(terminal, clock),
-        console(tap, clock),
-        program(console, clock, std::move(settings), random) {}
-
-  std::optional<app::Outcome> run() { return runUntilScriptDone(program); }
-  const console::Screen& shown() const { return terminal.shown(); }
-
-  SimulatedClock clock;
-  VirtualTerminal terminal;
-  TerminalTap tap;
-  console::TextConsole console;
-  runtime::RandomGenerator random;
-  app::Program program;
+      : TappedTerminal(start), WiredProgram(tap, clock, std::move(settings)) {}
 };
 
 }  // namespace testing_support

@@ -26,11 +26,6 @@ using testing_support::CellColor;
 using testing_support::PtyOptions;
 using testing_support::PtySession;
 
-// The VGA text palette, PC order: the colours the program is drawn in.
-constexpr std::array<std::uint32_t, 16> vga = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-
 struct Rgb {
   int red, green, blue;
   int sum() const { return red + green + blue; }
@@ -132,11 +127,15 @@ TEST_P(PaletteE2e, EveryPairShowsItsVgaColoursOrTheirHues) {
       const auto cell = cellOf(foreground, background);
       const Rgb fg = rgbOf(cell.foreground);
       const Rgb bg = rgbOf(cell.background);
-      const Rgb wantedFg = rgbOf(vga[static_cast<std::size_t>(foreground)]);
-      const Rgb wantedBg = rgbOf(vga[static_cast<std::size_t>(background)]);
+      const Rgb wantedFg = rgbOf(testing_support::pcColourRgb(foreground));
+      const Rgb wantedBg = rgbOf(testing_support::pcColourRgb(background));
       switch (depth_) {
-        case ColorDepth::direct:
         case ColorDepth::full:
+          EXPECT_TRUE(cell.foreground.isIndex(testing_support::nearestOf256(foreground)) &&
+                      cell.background.isIndex(testing_support::nearestOf256(background)))
+              << where(foreground, background);
+          [[fallthrough]];
+        case ColorDepth::direct:
           EXPECT_TRUE(nearlyEqual(fg, wantedFg) && nearlyEqual(bg, wantedBg))
               << where(foreground, background);
           EXPECT_FALSE(cell.bold) << where(foreground, background);
@@ -148,7 +147,7 @@ TEST_P(PaletteE2e, EveryPairShowsItsVgaColoursOrTheirHues) {
           break;
         case ColorDepth::eight: {
           // Bold brightens the base colour, which is the dim one of the hue.
-          const Rgb base = rgbOf(vga[static_cast<std::size_t>(foreground & 7)]);
+          const Rgb base = rgbOf(testing_support::pcColourRgb(foreground & 7));
           EXPECT_EQ(hueOf(fg), hueOf(base)) << where(foreground, background);
           EXPECT_EQ(hueOf(bg), hueOf(wantedBg)) << where(foreground, background);
           EXPECT_EQ(cell.bold, foreground >= 8) << where(foreground, background);
@@ -169,8 +168,8 @@ class PaletteBrightnessE2e : public PaletteE2e {};
 TEST_P(PaletteBrightnessE2e, TheBrighterOfOneHueShowsBrighter) {
   for (int a = 0; a < 16; ++a) {
     for (int b = 0; b < 16; ++b) {
-      const Rgb vgaA = rgbOf(vga[static_cast<std::size_t>(a)]);
-      const Rgb vgaB = rgbOf(vga[static_cast<std::size_t>(b)]);
+      const Rgb vgaA = rgbOf(testing_support::pcColourRgb(a));
+      const Rgb vgaB = rgbOf(testing_support::pcColourRgb(b));
       const bool sameHue = hueOf(vgaA) == hueOf(vgaB) || (a & 7) == (b & 7);
       if (!sameHue || vgaA.sum() >= vgaB.sum()) continue;
       EXPECT_LT(rgbOf(cellOf(a, 0).foreground).sum(), rgbOf(cellOf(b, 0).foreground).sum())

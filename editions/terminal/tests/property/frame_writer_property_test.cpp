@@ -24,21 +24,13 @@
 #include "editions/terminal/frame_writer.h"
 #include "editions/terminal/terminfo.h"
 #include "tests/support/colour_space_field.h"
+#include "tests/support/standard_palette.h"
 
 namespace console::tty {
 namespace {
 
 constexpr int sequences = 200;
 constexpr int framesPerSequence = 12;
-
-// The PC palette as each kind of terminal numbers it: the VGA colours, their nearest of 256, and
-// the eight base colours in the terminal's standard order.
-constexpr std::array<std::uint32_t, 16> vga = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-constexpr std::array<int, 16> nearest256 = {16,  19, 34, 37, 124, 127, 130, 248,
-                                            240, 63, 83, 87, 203, 207, 227, 231};
-constexpr std::array<int, 8> standardOrder = {0, 4, 2, 6, 1, 5, 3, 7};
 
 struct VtermDeleter {
   void operator()(VTerm* vt) const { vterm_free(vt); }
@@ -108,17 +100,18 @@ class Appearance {
 
   bool coloured() const { return caps_.depth != ColorDepth::none; }
 
+  // The PC colour as this kind of terminal shows it: the colour itself, its nearest of 256, or
+  // the base colour in the terminal's standard order (bright or not with 16, always dim with 8).
   std::uint32_t colourOf(int pc) const {
     switch (caps_.depth) {
       case ColorDepth::direct:
-        return vga[static_cast<std::size_t>(pc)];
+        return testing_support::pcColourRgb(pc);
       case ColorDepth::full:
-        return emulator_.paletteRgb(nearest256[static_cast<std::size_t>(pc)]);
+        return emulator_.paletteRgb(testing_support::nearestOf256(pc));
       case ColorDepth::sixteen:
-        return emulator_.paletteRgb(standardOrder[static_cast<std::size_t>(pc & 7)] +
-                                    (pc >= 8 ? 8 : 0));
+        return emulator_.paletteRgb(testing_support::standardOrderOf(pc & 7) + (pc >= 8 ? 8 : 0));
       case ColorDepth::eight:
-        return emulator_.paletteRgb(standardOrder[static_cast<std::size_t>(pc & 7)]);
+        return emulator_.paletteRgb(testing_support::standardOrderOf(pc & 7));
       case ColorDepth::none:
         break;
     }

@@ -13,30 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/infocmp_description.h"
+
 namespace console::tty {
 namespace {
 
 TerminalCapabilities everyMove() {
-  TerminalCapabilities caps;
-  caps.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
-  caps.columnAddress = "\x1b[%i%p1%dG";
-  caps.rowAddress = "\x1b[%i%p1%dd";
-  caps.cursorHome = "\x1b[H";
-  caps.carriageReturn = "\r";
-  caps.left = "\b";
-  caps.right = "\x1b[C";
-  caps.up = "\x1b[A";
-  caps.down = "\n";
-  caps.leftBy = "\x1b[%p1%dD";
-  caps.rightBy = "\x1b[%p1%dC";
-  caps.upBy = "\x1b[%p1%dA";
-  caps.downBy = "\x1b[%p1%dB";
-  return caps;
+  return testing_support::infocmpCapabilities(testing_support::xterm256colorDescription);
 }
 
+// The absolute move alone.
 TerminalCapabilities absoluteOnly() {
+  const TerminalCapabilities every = everyMove();
   TerminalCapabilities caps;
-  caps.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
+  caps.cursorAddress = every.cursorAddress;
   return caps;
 }
 

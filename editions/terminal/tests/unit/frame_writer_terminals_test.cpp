@@ -1,47 +1,28 @@
 // The frame writer's bytes over whole kinds of terminal description: bce or not, am with and
 // without xenl, direct colour, 256, 16 and 8 colours, setf/setb, ncv, no civis, no csr. The
-// descriptions are written here as the terminal database lists them (infocmp), so the bytes do not
-// depend on the machine's database. Each case draws its frames with the grid's own operations on
-// a terminal just redrawn, and compares the last frame's bytes: a scroll of a window, an erase,
-// a run of blanks, and what each kind needs of its own (colours, parking, the bottom-right cell).
+// descriptions are written as the terminal database lists them (infocmp), here and in
+// tests/support/infocmp_description.h, so the bytes do not depend on the machine's database. Each
+// case draws its frames with the grid's own operations on a terminal just redrawn, and compares the
+// last frame's bytes: a scroll of a window, an erase, a run of blanks, and what each kind needs of
+// its own (colours, parking, the bottom-right cell).
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "console/screen.h"
 #include "editions/terminal/frame_writer.h"
 #include "editions/terminal/terminfo.h"
+#include "tests/support/infocmp_description.h"
 
 namespace console::tty {
 namespace {
 
-// xterm-256color
-constexpr const char* xterm256color =
-    R"(am, bce, msgr, xenl, colors#0x100, blink=\E[5m, bold=\E[1m, civis=\E[?25l, )"
-    R"(clear=\E[H\E[2J, cr=\r, csr=\E[%i%p1%d;%p2%dr, cub=\E[%p1%dD, cub1=^H, cud=\E[%p1%dB, )"
-    R"(cud1=\n, cuf=\E[%p1%dC, cuf1=\E[C, cup=\E[%i%p1%d;%p2%dH, cuu=\E[%p1%dA, cuu1=\E[A, )"
-    R"(dl=\E[%p1%dM, dl1=\E[M, ech=\E[%p1%dX, ed=\E[J, el=\E[K, home=\E[H, hpa=\E[%i%p1%dG, )"
-    R"(ich=\E[%p1%d@, il=\E[%p1%dL, il1=\E[L, ind=\n, indn=\E[%p1%dS, op=\E[39;49m, rev=\E[7m, )"
-    R"(rmir=\E[4l, setab=\E[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m, )"
-    R"(setaf=\E[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m, sgr0=\E(B\E[m, )"
-    R"(smir=\E[4h, vpa=\E[%i%p1%dd, )";
-
-// xterm-direct
-constexpr const char* xtermDirect =
-    R"(am, bce, msgr, xenl, RGB, colors#0x1000000, blink=\E[5m, bold=\E[1m, civis=\E[?25l, )"
-    R"(clear=\E[H\E[2J, cr=\r, csr=\E[%i%p1%d;%p2%dr, cub=\E[%p1%dD, cub1=^H, cud=\E[%p1%dB, )"
-    R"(cud1=\n, cuf=\E[%p1%dC, cuf1=\E[C, cup=\E[%i%p1%d;%p2%dH, cuu=\E[%p1%dA, cuu1=\E[A, )"
-    R"(dl=\E[%p1%dM, dl1=\E[M, ech=\E[%p1%dX, ed=\E[J, el=\E[K, home=\E[H, hpa=\E[%i%p1%dG, )"
-    R"(ich=\E[%p1%d@, il=\E[%p1%dL, il1=\E[L, ind=\n, indn=\E[%p1%dS, op=\E[39;49m, rev=\E[7m, )"
-    R"(rmir=\E[4l, )"
-    R"(setab=\E[%?%p1%{8}%<%t4%p1%d%e48:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m, )"
-    R"(setaf=\E[%?%p1%{8}%<%t3%p1%d%e38:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m, )"
-    R"(sgr0=\E(B\E[m, smir=\E[4h, vpa=\E[%i%p1%dd, )";
+// xterm-256color and xterm-direct, which other tests share
+constexpr const char* xterm256color = testing_support::xterm256colorDescription;
+constexpr const char* xtermDirect = testing_support::xtermDirectDescription;
 
 // kitty-direct
 constexpr const char* kittyDirect =
@@ -121,75 +102,12 @@ constexpr const char* hurdWithoutEd =
     R"(cuu1=\E[A, el=\E[K, home=\E[H, ind=\E[S, op=\E[39;49m, setab=\E[4%p1%dm, )"
     R"(setaf=\E[3%p1%dm, sgr0=\E[0m, )";
 
-// A description as infocmp lists it, read as the terminal database would be.
-TerminalCapabilities described(std::string_view entry) {
-  std::map<std::string, std::string> strings;
-  std::map<std::string, int> numbers;
-  std::map<std::string, bool> flags;
-  std::string field;
-  const auto take = [&] {
-    const std::size_t first = field.find_first_not_of(' ');
-    if (first == std::string::npos) return field.clear();
-    const std::string item = field.substr(first);
-    field.clear();
-    if (const std::size_t eq = item.find('='); eq != std::string::npos) {
-      std::string value;
-      const std::string raw = item.substr(eq + 1);
-      for (std::size_t i = 0; i < raw.size(); ++i) {
-        if (raw[i] == '^' && i + 1 < raw.size()) {
-          value += static_cast<char>(raw[++i] & 0x1f);
-        } else if (raw[i] == '\\' && i + 1 < raw.size()) {
-          const char c = raw[++i];
-          if (c == 'E') {
-            value += '\x1b';
-          } else if (c == 'r') {
-            value += '\r';
-          } else if (c == 'n') {
-            value += '\n';
-          } else if (c >= '0' && c <= '7') {
-            value += static_cast<char>(std::stoi(raw.substr(i, 3), nullptr, 8));
-            i += 2;
-          } else {
-            value += c;
-          }
-        } else if (raw.compare(i, 2, "$<") == 0) {
-          i = raw.find('>', i);  // padding, which only the library's output routine uses
-        } else {
-          value += raw[i];
-        }
-      }
-      strings[item.substr(0, eq)] = value;
-    } else if (const std::size_t hash = item.find('#'); hash != std::string::npos) {
-      numbers[item.substr(0, hash)] = std::stoi(item.substr(hash + 1), nullptr, 0);
-    } else {
-      flags[item] = true;
-    }
-  };
-  for (const char c : entry) {
-    if (c == ',') {
-      take();
-    } else {
-      field += c;
-    }
-  }
-  take();
-  return capabilitiesOf({[&](const char* name) {
-                           const auto it = strings.find(name);
-                           return it == strings.end() ? std::string() : it->second;
-                         },
-                         [&](const char* name) { return flags.count(name) > 0; },
-                         [&](const char* name) {
-                           const auto it = numbers.find(name);
-                           return it == numbers.end() ? -1 : it->second;
-                         }});
-}
-
 using Frame = std::function<void(Screen&)>;
 
 // The last frame's bytes, after a redraw of the blank grid and the frames before it.
 std::string lastFrame(const char* entry, const std::vector<Frame>& frames, int rows = screenRows,
                       int columns = screenColumns) {
-  FrameWriter writer(described(entry));
+  FrameWriter writer(testing_support::infocmpCapabilities(entry));
   writer.setSize(rows, columns);
   Screen screen;
   Grid shown = screen.grid();
@@ -447,7 +365,7 @@ TEST(FrameWriterTerminals, AClearThatResetsTheTerminalLeavesTheCursorHidden) {
     for (const auto& size : sizes) {
       SCOPED_TRACE(std::string(description.entry == hurd ? "hurd, " : "hurd without ed, ") +
                    size.what);
-      FrameWriter writer(described(description.entry));
+      FrameWriter writer(testing_support::infocmpCapabilities(description.entry));
       writer.setSize(size.rows, size.columns);
       Screen screen;
       if (size.edgeRowWritten) {

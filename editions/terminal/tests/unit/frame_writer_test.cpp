@@ -12,47 +12,37 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/infocmp_description.h"
+
 namespace console::tty {
 namespace {
 
-TerminalCapabilities xterm256() {
-  TerminalCapabilities caps;
-  caps.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
-  caps.columnAddress = "\x1b[%i%p1%dG";
-  caps.rowAddress = "\x1b[%i%p1%dd";
-  caps.cursorHome = "\x1b[H";
-  caps.carriageReturn = "\r";
-  caps.left = "\b";
-  caps.right = "\x1b[C";
-  caps.up = "\x1b[A";
-  caps.down = "\n";
-  caps.leftBy = "\x1b[%p1%dD";
-  caps.rightBy = "\x1b[%p1%dC";
-  caps.upBy = "\x1b[%p1%dA";
-  caps.downBy = "\x1b[%p1%dB";
-  caps.clearScreen = "\x1b[H\x1b[2J";
-  caps.clearToEnd = "\x1b[J";
-  caps.attributesOff = "\x1b(B\x1b[m";
-  caps.coloursOff = "\x1b[39;49m";
-  caps.bold = "\x1b[1m";
-  caps.blink = "\x1b[5m";
-  caps.reverse = "\x1b[7m";
-  caps.setForeground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-  caps.setBackground = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-  caps.autoMargins = true;
-  caps.lastColumnHolds = true;
-  caps.movesKeepAttributes = true;
-  caps.cursorHides = true;
-  caps.depth = ColorDepth::full;
+// The erases and scrolls taken out: the frames below are written with moves and text alone.
+TerminalCapabilities withoutErasesAndScrolls(TerminalCapabilities caps) {
+  caps.clearToEndOfLine.clear();
+  caps.eraseCharacters.clear();
+  caps.erasesInBackground = false;
+  caps.scrollRegion.clear();
+  caps.scrollForward.clear();
+  caps.scrollForwardBy.clear();
+  caps.deleteLine.clear();
+  caps.insertLine.clear();
+  caps.deleteLines.clear();
+  caps.insertLines.clear();
+  caps.insertCharacter.clear();
+  caps.enterInsert.clear();
+  caps.exitInsert.clear();
   return caps;
 }
 
+TerminalCapabilities xterm256() {
+  return withoutErasesAndScrolls(
+      testing_support::infocmpCapabilities(testing_support::xterm256colorDescription));
+}
+
 TerminalCapabilities xterm8() {
-  TerminalCapabilities caps = xterm256();
-  caps.setForeground = "\x1b[3%p1%dm";
-  caps.setBackground = "\x1b[4%p1%dm";
-  caps.depth = ColorDepth::eight;
-  return caps;
+  return withoutErasesAndScrolls(
+      testing_support::infocmpCapabilities(testing_support::xtermDescription));
 }
 
 TerminalCapabilities monoWithoutBlink() {

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/standard_palette.h"
+
 namespace console::tty {
 namespace {
 
@@ -62,6 +64,32 @@ TEST(Palette, DirectColourIsTheVgaColourAsRgb) {
   for (const auto& c : cases) {
     EXPECT_EQ(terminalColorsOf(ColorDepth::direct, c.foreground, c.background), c.expected)
         << c.foreground << " on " << c.background;
+  }
+}
+
+// Every PC colour against the palette worked out apart: the colour itself, its nearest of 256,
+// and its base colour in the standard order (bright among the 16, bold among the 8).
+TEST(Palette, EveryColourIsTheOneWorkedOutFromThePalettesDefinitions) {
+  using testing_support::nearestOf256;
+  using testing_support::pcColourRgb;
+  using testing_support::standardOrderOf;
+  for (int pc = 0; pc < 16; ++pc) {
+    const int background = pc & 7;
+    const bool bright = pc >= 8;
+    EXPECT_EQ(terminalColorsOf(ColorDepth::direct, pc, background),
+              (TerminalColors{static_cast<int>(pcColourRgb(pc)),
+                              static_cast<int>(pcColourRgb(background)), false}))
+        << pc;
+    EXPECT_EQ(terminalColorsOf(ColorDepth::full, pc, background),
+              (TerminalColors{nearestOf256(pc), nearestOf256(background), false}))
+        << pc;
+    EXPECT_EQ(terminalColorsOf(ColorDepth::sixteen, pc, background),
+              (TerminalColors{standardOrderOf(pc & 7) + (bright ? 8 : 0),
+                              standardOrderOf(background), false}))
+        << pc;
+    EXPECT_EQ(terminalColorsOf(ColorDepth::eight, pc, background),
+              (TerminalColors{standardOrderOf(pc & 7), standardOrderOf(background), bright}))
+        << pc;
   }
 }
 

@@ -13,19 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/infocmp_description.h"
+
 namespace console::tty {
 namespace {
 
 TerminalCapabilities eightColours() {
-  TerminalCapabilities caps;
-  caps.attributesOff = "\x1b(B\x1b[m";
-  caps.bold = "\x1b[1m";
-  caps.blink = "\x1b[5m";
-  caps.reverse = "\x1b[7m";
-  caps.setForeground = "\x1b[3%p1%dm";
-  caps.setBackground = "\x1b[4%p1%dm";
-  caps.depth = ColorDepth::eight;
-  return caps;
+  return testing_support::infocmpCapabilities(testing_support::xtermDescription);
 }
 
 TerminalCapabilities eightWithoutBlink() {
@@ -41,21 +35,11 @@ TerminalCapabilities eightRefusing(int attributes) {
 }
 
 TerminalCapabilities colours256() {
-  TerminalCapabilities caps = eightColours();
-  caps.setForeground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
-  caps.setBackground = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
-  caps.depth = ColorDepth::full;
-  return caps;
+  return testing_support::infocmpCapabilities(testing_support::xterm256colorDescription);
 }
 
 TerminalCapabilities directColour() {
-  TerminalCapabilities caps = eightColours();
-  caps.setForeground =
-      "\x1b[%?%p1%{8}%<%t3%p1%d%e38:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m";
-  caps.setBackground =
-      "\x1b[%?%p1%{8}%<%t4%p1%d%e48:2::%p1%{65536}%/%d:%p1%{256}%/%{255}%&%d:%p1%{255}%&%d%;m";
-  caps.depth = ColorDepth::direct;
-  return caps;
+  return testing_support::infocmpCapabilities(testing_support::xtermDirectDescription);
 }
 
 // No colours: what ncv refuses with colour does not count.
