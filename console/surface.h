@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/announcement.h"
 #include "console/key_press.h"
 #include "console/screen.h"
 
@@ -36,6 +37,10 @@ class Surface {
   // when nothing can have arrived since the last waitForKeys. A terminal that cannot tell says
   // true.
   virtual bool inputMayHaveArrived() { return true; }
+
+  // What a listener should be told now; it belongs with the next frame presented (the screens say
+  // it as they draw what it describes). A surface that does not speak ignores it.
+  virtual void announce(const Announcement& announcement) { (void)announcement; }
 };
 
 }  // namespace console
