@@ -25,8 +25,7 @@ constexpr LocalDateTime noon{2026, 12, 22, 12, 0, 0, 0};
 const Announcement menu{Kind::prompt, "F2 > Scroll, F4 > Quiz, F9 > Quit"};
 const Announcement listPrompt{Kind::prompt, "Stop Scrolling With Either ( E ) or ( S )"};
 const Announcement continuePrompt{Kind::prompt, "Touch C key to continue"};
-const Announcement quizPrompt{Kind::prompt,
-                              "Touch The Number For Correct State, Touch 4 To Exit"};
+const Announcement quizPrompt{Kind::prompt, "Touch The Number For Correct State, Touch 4 To Exit"};
 
 std::vector<Announcement> said(const ProgramRun& run) {
   std::vector<Announcement> texts;
@@ -46,15 +45,14 @@ TEST(Announcements, TheListSaysItsPromptEachRecordWhereItStoppedAndTheWayOn) {
     run.terminal.wait(1).press(keys::f(2)).wait(2.5).press(keys::ch(stopKey)).wait(1);
     run.terminal.press(keys::ch('c')).wait(0.5);
     ASSERT_FALSE(run.run());
-    const std::vector<Announcement> expected = {
-        menu,
-        listPrompt,
-        {Kind::record, "Alabama, Montgomery"},
-        {Kind::record, "Alaska, Juneau"},
-        {Kind::record, "Arizona, Phoenix"},
-        {Kind::stop, "Stopped at Arizona, Phoenix"},
-        continuePrompt,
-        menu};
+    const std::vector<Announcement> expected = {menu,
+                                                listPrompt,
+                                                {Kind::record, "Alabama, Montgomery"},
+                                                {Kind::record, "Alaska, Juneau"},
+                                                {Kind::record, "Arizona, Phoenix"},
+                                                {Kind::stop, "Stopped at Arizona, Phoenix"},
+                                                continuePrompt,
+                                                menu};
     EXPECT_EQ(said(run), expected) << stopKey;
     EXPECT_TRUE(sameFrame(run, 1, 2)) << "the prompt and the first record";
     EXPECT_FALSE(sameFrame(run, 2, 3));

@@ -87,7 +87,7 @@ function installProbes() {
   // Before the program's first frame the grid is not on the page yet: no rows, every row blank.
   // A row is runs of cells that look the same, each as wide as its cells, its text without the
   // blanks at its end.
-  const rowElement = (r) => document.querySelectorAll('#screen > .row')[r - 1];
+  const rowElement = (r) => document.querySelectorAll('#cells > .row')[r - 1];
   // A row's cells, each its glyph and the run that draws it.
   const cellsOf = (row) => [...(row?.children ?? [])].flatMap((run) => {
     const length = Math.round((parseFloat(run.style.width) * 80) / 100);
@@ -96,7 +96,7 @@ function installProbes() {
   });
   const textOf = (row) => cellsOf(row).map((cell) => cell.glyph).join('');
   window.orvelindScreen = {
-    rows: () => [...document.querySelectorAll('#screen > .row')].map(textOf),
+    rows: () => [...document.querySelectorAll('#cells > .row')].map(textOf),
     row: (r) => textOf(rowElement(r)),
     cells: (r) => cellsOf(rowElement(r)),
     // The element that draws the cell: its run.
