@@ -246,7 +246,45 @@ var orvelindPage = (function () {
   var keptSayings = 12;
   var kinds = ['drink', 'record', 'stop', 'question', 'answer', 'prompt'];
   var told = [];
+  // The grid's description changes only while it does not have the focus: a reader says a
+  // focused widget's new description at once, which would say each prompt twice.
+  var prompt = '';
+  function describe() {
+    if (document.activeElement !== screen) setText(now, prompt);
+  }
+  screen.addEventListener('blur', describe);
+  // Come back to the page from the browser's own controls with the grid focused, a reader may
+  // take the page's focus as where it already was: it says nothing and may keep the keys in its
+  // own reading mode. So the log says the grid's name, what to press and the hint (its key that
+  // passes keys on). Not at the load's own focus, when the log has just spoken.
+  var hint = document.getElementById('hint');
+  window.addEventListener('focus', function () {
+    setTimeout(function () {
+      if (heard && document.activeElement === screen && prompt !== '' &&
+          performance.now() - saidAt > 2000) {
+        sayNow(screen.getAttribute('aria-label') + ': ' + prompt + '. ' + hint.textContent);
+      }
+    }, 0);
+  });
+  var saidAt = -Infinity;
+  // What is told before the page has loaded and a moment more is said then, as one message: a
+  // reader starts to follow the page's live changes only once it has taken in the loaded page
+  // (a fast reload's first frame can come before that).
+  var heard = false;
+  var early = [];
+  window.addEventListener('load', function () {
+    setTimeout(function () {
+      heard = true;
+      if (early.length > 0) say(early.join('. '));
+      early = [];
+    }, 600);
+  });
   function say(text) {
+    if (!heard) {
+      early.push(text);
+      return;
+    }
+    saidAt = performance.now();
     var saying = document.createElement('p');
     saying.textContent = text;
     said.appendChild(saying);
@@ -283,10 +321,15 @@ var orvelindPage = (function () {
   }
   function tell() {
     if (told.length === 0) return;
-    var message = told.map(function (item) { return item.text; }).join('. ');
+    // A screen drawn twice in one frame (the quiz starting over) says its prompt once.
+    var texts = told.map(function (item) { return item.text; }).filter(function (text, i, all) {
+      return i === 0 || text !== all[i - 1];
+    });
+    var message = texts.join('. ');
     var onlyRecords = told.every(function (item) { return item.kind === 'record'; });
-    told.forEach(function (item) { if (item.kind === 'prompt') setText(now, item.text); });
+    told.forEach(function (item) { if (item.kind === 'prompt') prompt = item.text; });
     told = [];
+    describe();
     if (!onlyRecords || performance.now() >= quietAt) {
       dropHeld();
       sayNow(message);

@@ -94,8 +94,14 @@ test('the tree: the grid named, each row one line of text, the answer marked whi
     // Nothing of the screen is the field's own text (a reader would read it, the clock too).
     assert.equal(grid.value ?? '', '');
     assert.equal(grid.children, undefined);
-    // What to press now, then the hint for a reader that keeps the keys.
-    assert.match(grid.description, /^F2 > Scroll, F4 > Quiz, F9 > Quit .*Orca\+A/);
+    // The hint for a reader that keeps the keys; what to press now joins it while the grid
+    // does not have the focus (a focused widget's new description would be said at once).
+    assert.match(grid.description, /^A screen reader .*Orca\+A/);
+    await page.focus('#keys-toggle');
+    const away = await page.accessibility.snapshot();
+    assert.match(away.children.find((node) => node.role === 'textbox').description,
+                 /^F2 > Scroll, F4 > Quiz, F9 > Quit A screen reader .*Orca\+A/);
+    await page.focus('#screen');
     const lines = [];
     for (const node of tree.children.slice(at + 1)) {
       if (node.role !== 'StaticText') break;
@@ -165,6 +171,8 @@ test('the log says a drink, the records, a question and its answer, never the cl
   await waitForScreen(page, homeScreen, 5000);
 
   await t.test('the home screen: its menu', async () => {
+    // Said a moment after the page has loaded, when a reader follows it.
+    await waitForScreen(page, () => document.getElementById('said').childElementCount > 0, 3000);
     assert.deepEqual(await sayings(page), ['F2 > Scroll, F4 > Quiz, F9 > Quit']);
   });
 

@@ -117,7 +117,7 @@ function installProbes() {
   window.addEventListener('keydown', () => { probe.keyDownAt = performance.now(); }, true);
   document.addEventListener('readystatechange', () => {
     // Only the page's own document has the grid (not a page that frames it).
-    if (document.readyState !== 'interactive' || !document.getElementById('screen')) return;
+    if (document.readyState !== 'interactive' || !document.getElementById('cells')) return;
     const watch = new MutationObserver(() => {
       if (probe.keyDownAt === null) return;
       // The grid changed; the frame after it is the one that shows the change.
@@ -127,7 +127,7 @@ function installProbes() {
       probe.keyDownAt = null;
       requestAnimationFrame(() => { latency.frame = performance.now() - keyDownAt; });
     });
-    watch.observe(document.getElementById('screen'),
+    watch.observe(document.getElementById('cells'),
                   { subtree: true, childList: true, characterData: true, attributes: true });
     // A measure of what the page itself costs stops the watch first: it sees every change.
     probe.stopWatchingKeys = () => watch.disconnect();
