@@ -256,17 +256,25 @@ var orvelindPage = (function () {
   // Come back to the page from the browser's own controls with the grid focused, a reader may
   // take the page's focus as where it already was: it says nothing and may keep the keys in its
   // own reading mode. So the log says the grid's name, what to press and the hint (its key that
-  // passes keys on). Not at the load's own focus, when the log has just spoken.
+  // passes keys on), once the reader has followed the focus into the page (once for the window's
+  // and the grid's focus together). Not at the load's own focus: the log says the menu then.
   var hint = document.getElementById('hint');
-  window.addEventListener('focus', function () {
+  var cameBackAt = -Infinity;
+  function cameBack() {
     setTimeout(function () {
       if (heard && document.activeElement === screen && prompt !== '' &&
-          performance.now() - saidAt > 2000) {
+          performance.now() - cameBackAt > 2000) {
+        cameBackAt = performance.now();
         sayNow(screen.getAttribute('aria-label') + ': ' + prompt + '. ' + hint.textContent);
       }
-    }, 0);
+    }, 300);
+  }
+  // The window given the focus again, or the grid focused from outside the page (a focus from
+  // the page's own toggle is presented by the reader itself).
+  window.addEventListener('focus', cameBack);
+  screen.addEventListener('focus', function (event) {
+    if (!event.relatedTarget) cameBack();
   });
-  var saidAt = -Infinity;
   // What is told before the page has loaded and a moment more is said then, as one message: a
   // reader starts to follow the page's live changes only once it has taken in the loaded page
   // (a fast reload's first frame can come before that).
@@ -284,7 +292,6 @@ var orvelindPage = (function () {
       early.push(text);
       return;
     }
-    saidAt = performance.now();
     var saying = document.createElement('p');
     saying.textContent = text;
     said.appendChild(saying);

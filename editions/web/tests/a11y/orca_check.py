@@ -401,6 +401,29 @@ def tab_in(orca, stack):
     orca.wait_said(mark, re.escape(MENU), 20, 'home screen menu said after Tab in')
 
 
+def browse_lines(orca, stack):
+    """In the reader's browse mode the rows are read line by line, the title first; back in focus
+    mode the keys are the program's again."""
+    mark = orca.mark()
+    xdotool(stack, 'key', 'Insert+a')
+    orca.wait_said(mark, r'Browse mode', 5, 'browse mode after Orca+A')
+    mark = orca.mark()
+    try:
+        # From the top of the page, a line at a time.
+        xdotool(stack, 'key', 'ctrl+Home')
+        orca.idle(0.6)
+        for _ in range(4):
+            xdotool(stack, 'key', 'Down')
+            orca.idle(0.6)
+        orca.wait_said(mark, r'^Orvelind Capitols/States\.?$', 3, 'the title row read as a line')
+        orca.wait_said(mark, r'^[A-Z][a-z]+ \d\d, \d{4} +[A-Z][a-z]+day', 3,
+                       'the date row read as a line')
+    finally:
+        mark = orca.mark()
+        xdotool(stack, 'key', 'Insert+a')
+        orca.wait_said(mark, r'Focus mode', 5, 'focus mode after Orca+A again')
+
+
 def check_speech(said):
     problems = []
     for text in said:
@@ -424,14 +447,22 @@ def run_browser(stack, orca, kind, url):
             else:
                 focus(stack, window)
             lags = []
+            before_browse = None
             try:
                 walk(orca, stack, window, lags)
                 tab_around(orca, stack)
                 if load == 'reload':
                     tab_in(orca, stack)
                 problems = check_speech(orca.since(mark))
+                if load == 'fresh load':
+                    # Last: the caret may leave the grid. The date row has the clock on it.
+                    before_browse = orca.mark()
+                    browse_lines(orca, stack)
             except Failure as failure:
-                problems = [str(failure)] + check_speech(orca.since(mark))
+                said = orca.since(mark)
+                if before_browse is not None:
+                    said = said[:before_browse - mark]
+                problems = [str(failure)] + check_speech(said)
             results.append((kind, load, problems, lags, orca.since(mark)))
     finally:
         stack.stop(process)
