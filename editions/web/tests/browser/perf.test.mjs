@@ -83,7 +83,7 @@ after(async () => {
   }
   lines.push(`  idle home screen, x1                     ${perSecond(figures.idle)}  ` +
              `= ${ratio(figures.idleRatio)} a page changing one character a second ` +
-             `(${perSecond(figures.floor)}), over the same ${idleRounds} windows  (goal <= 1.3x)`);
+             `(${perSecond(figures.floor)}), over the same ${idleRounds} windows  (goal <= 1.5x)`);
   lines.push(`  the page                                 ` +
              `${figures.kilobytes === undefined ? 'not measured' : `${figures.kilobytes.toFixed(1)} kB`}` +
              '  (goal <= 200 kB)');
