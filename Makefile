@@ -14,8 +14,8 @@ FUZZ_PACKAGES = $(RUN_PACKAGES) clang libclang-rt-dev
 FUZZ_SECONDS ?= 20
 
 .PHONY: run test test-native build packages-run packages-test install deb reproducible bench sanitize \
-  fuzz clang tidy format format-check clean distclean web web-site web-run web-test windows \
-  windows-test windows-zip
+  fuzz clang tidy format format-check clean distclean web web-site web-run web-test a11y-test \
+  windows windows-test windows-zip
 
 # A first configure leaves the tests out (their packages may be missing); a build folder that has
 # them keeps them, so a later `ctest` there never runs test programs left stale.
@@ -158,6 +158,15 @@ web-test: web-site
 	  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error; }
 	cd editions/web/tests/browser && ORVELIND_PAGE=$(abspath $(WEB_BUILD))/orvelind.html node --test --test-concurrency=1 \
 	  --test-reporter=./reporter.mjs
+
+# The page with a real screen reader: Orca speaking through speech-dispatcher and espeak-ng to a
+# silent sound server, on a display, buses and a page server of the run's own, in chromium and
+# firefox-esr, keys sent by xdotool; what Orca says is checked (editions/web/tests/a11y/).
+A11Y_TEST_PACKAGES = chromium firefox-esr xvfb xdotool dbus dbus-x11 at-spi2-core pulseaudio \
+  speech-dispatcher speech-dispatcher-espeak-ng espeak-ng orca python3
+a11y-test: web
+	@sh tools/ensure-packages $(A11Y_TEST_PACKAGES)
+	/usr/bin/python3 editions/web/tests/a11y/orca_check.py $(abspath $(WEB_BUILD))/orvelind.html
 
 # The Windows console edition (an extension): one static build-windows/orvelind.exe, cross-compiled
 # by mingw-w64 (its windres makes the icon and version resource). Its tests run under wine, in a

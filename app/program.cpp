@@ -73,6 +73,7 @@ void Program::StartUp() {
   con.setCursor(22, 1);
   con.printLine(values_.blankRow);
   context::drawMenuLine(ctx_, 22);
+  con.announce(console::Announcement::Kind::prompt, "F2 > Scroll, F4 > Quiz, F9 > Quit");
 }
 
 void Program::armTraps() {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/announcement.h"
 #include "console/key_press.h"
 #include "console/screen.h"
 
@@ -63,6 +64,10 @@ class Surface {
   // than once. A surface with nothing to give back does nothing (the page: its last screen stays,
   // and the program starts on it again).
   virtual void restore() {}
+
+  // What a listener should be told now; it belongs with the next frame presented (the screens say
+  // it as they draw what it describes). A surface that does not speak ignores it.
+  virtual void announce(const Announcement& announcement) { (void)announcement; }
 };
 
 }  // namespace console

@@ -1,6 +1,7 @@
 #include "console/text_console.h"
 
 #include <limits>
+#include <utility>
 
 #include "runtime/idle_path.h"
 
@@ -165,11 +166,17 @@ void TextConsole::endProgram() {
   throw EndRequest{0};
 }
 
+void TextConsole::announce(Announcement::Kind kind, std::string text) {
+  terminal_.announce(Announcement{kind, std::move(text)});
+}
+
 int TextConsole::reportFatalError(const runtime::FatalError& error) {
   if (screen_.cursorColumn() != 1) screen_.lineEnd();
   screen_.printLine(error.what());
   screen_.lineEnd();
   screen_.printText("Press any key to return to system");
+  announce(Announcement::Kind::prompt, error.what());
+  announce(Announcement::Kind::prompt, "Press any key to return to system");
   waitForAnyKeyDown();
   screen_.lineEnd();
   presentFrame();
@@ -199,6 +206,8 @@ void TextConsole::breakProgram() {
   screen_.printText("*Break*");
   screen_.lineEnd();
   screen_.printText("Press any key to return to system");
+  announce(Announcement::Kind::prompt, "*Break*");
+  announce(Announcement::Kind::prompt, "Press any key to return to system");
   waitForAnyKeyDown();
   screen_.lineEnd();
   presentFrame();

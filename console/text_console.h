@@ -74,6 +74,10 @@ class TextConsole {
   [[noreturn]] void restartProgram();
   [[noreturn]] void endProgram();
 
+  // What a listener should be told about what the screen now shows; no step boundary (it draws
+  // nothing).
+  void announce(Announcement::Kind kind, std::string text);
+
   // A fatal error's report: message and where, an empty line, the prompt, one key press. Returns
   // the exit status, 255.
   int reportFatalError(const runtime::FatalError& error);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 
 #include "clock/time_format.h"
 #include "console/colors.h"
@@ -38,6 +39,8 @@ void drawQuizScreen(context::Context& ctx) {
   con.printText("Touch The Number For Correct State");
   con.tabTo(50);
   con.printLine("Touch 4 To Exit");
+  con.announce(console::Announcement::Kind::prompt,
+               "Touch The Number For Correct State, Touch 4 To Exit");
   con.setColors(color::brightWhite, color::black);
 }
 
@@ -82,11 +85,16 @@ QuestionEnd askQuestion(context::Context& ctx) {
 
   con.setCursor(8, context::centreColumn(answer.capital));
   con.printLine(answer.capital);
+  // Said "Montgomery: 1 Alabama, 2 Texas, 3 Ohio": the options without their arrows.
+  std::string question = answer.capital + ":";
   for (int n = 1; n <= 3; ++n) {
+    const std::string& state = picks[static_cast<std::size_t>(n - 1)].state;
     con.setCursor(8 + n, 45);
     con.printText(optionLabels[static_cast<std::size_t>(n - 1)]);
-    con.printLine(picks[static_cast<std::size_t>(n - 1)].state);
+    con.printLine(state);
+    question += (n == 1 ? " " : ", ") + std::to_string(n) + " " + state;
   }
+  con.announce(console::Announcement::Kind::question, std::move(question));
   showQuizClock(ctx);
 
   con.sleepSeconds(5);
@@ -99,6 +107,8 @@ QuestionEnd askQuestion(context::Context& ctx) {
   con.setCursor(8 + correctOption, 45);
   con.printText(optionLabels[static_cast<std::size_t>(correctOption - 1)]);
   con.printLine(answer.state);
+  con.announce(console::Announcement::Kind::answer,
+               "Answer: " + std::to_string(correctOption) + " " + answer.state);
   con.sleepSeconds(5);
   con.sleepSeconds(5);
   con.setColors(color::brightWhite, color::black);

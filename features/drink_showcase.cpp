@@ -41,6 +41,7 @@ void DrinkShowcase(context::Context& ctx) {
     con.tabTo(runtime::roundToInt(column));
     con.printText(text);
     con.printLine(suffix);
+    if (lineIndex == 1) con.announce(console::Announcement::Kind::drink, text + " (Drink)");
     con.setColors(color::brightWhite, color::black);
   }
 

@@ -39,12 +39,14 @@ void drawScrollScreen(context::Context& ctx) {
   con.setCursor(22, 4);
   con.setColors(color::lightBlue, color::black);
   con.printLine("Stop Scrolling With Either ( E ) or ( S )");
+  con.announce(console::Announcement::Kind::prompt, "Stop Scrolling With Either ( E ) or ( S )");
   con.setColors(color::brightWhite, color::black);
 
   con.setViewport(7, 21);
 }
 
-// One record a second, until the fiftieth or until E or S is read.
+// One record a second, until the fiftieth or until E or S is read. Where a key stopped it, the
+// listener is told the record it stopped at (speech may have been cut short by the key).
 void listStates(context::Context& ctx) {
   console::TextConsole& con = ctx.console;
   ctx.states.rewindStates();
@@ -57,12 +59,17 @@ void listStates(context::Context& ctx) {
     con.printText(entry.state);
     con.tabTo(38);
     con.printLine(entry.capital);
+    con.announce(console::Announcement::Kind::record, entry.state + ", " + entry.capital);
     // Any key ends the wait, so a key held down runs the list fast.
     con.sleepSeconds(1);
     const std::string key = capitalised(con.readKey());
     const bool stop = key == "S" || key == "E";
     con.checkKeyTraps();
-    if (stop) return;
+    if (stop) {
+      con.announce(console::Announcement::Kind::stop,
+                   "Stopped at " + entry.state + ", " + entry.capital);
+      return;
+    }
   }
 }
 
@@ -74,6 +81,7 @@ void listStates(context::Context& ctx) {
   con.printLine(ctx.values.blankRow);
   con.setCursor(22, 5);
   con.printLine("Touch C key to continue");
+  con.announce(console::Announcement::Kind::prompt, "Touch C key to continue");
 
   for (;;) {
     // Only a key pressed from now on ends the wait; the read takes the oldest unread key.

@@ -88,7 +88,9 @@ Module['instantiateWasm'] = function (imports, receive) {
       receive(instance, module);
     });
   }).catch(function (reason) {
-    document.getElementById('status').textContent = String(reason && reason.message || reason);
+    var status = document.getElementById('status');
+    status.hidden = false;
+    status.textContent = String(reason && reason.message || reason);
     abort(reason);
   });
   return {};
@@ -123,12 +125,15 @@ var orvelindPage = (function () {
   var rowElements = [];
   var rowRuns = [];
   // Each row once more as one line of text, for assistive technology; the runs themselves are
-  // only the picture. A line lies over its row (transparent), so exploring the grid by touch
+  // only the picture. The lines are beside the focused grid, not inside it, so a reader reads them
+  // line by line as text; each lies over its row (transparent), so exploring the grid by touch
   // reads the row under the finger.
   var lines = [];
   // The grid is built here and put on the page with the program's first frame, so the browser
   // lays out and paints it once, already showing that frame.
   var blankLook = 7;  // grey on black, no blink
+  var gridElement = document.getElementById('grid');
+  var cells = document.getElementById('cells');
   var unshownGrid = (function buildGrid() {
     var grid = document.createDocumentFragment();
     var text = document.createElement('div');
@@ -136,7 +141,6 @@ var orvelindPage = (function () {
     for (var r = 0; r < rows; ++r) {
       var row = document.createElement('div');
       row.className = 'row';
-      row.setAttribute('aria-hidden', 'true');
       grid.appendChild(row);
       rowElements.push(row);
       rowRuns.push([]);
@@ -147,8 +151,7 @@ var orvelindPage = (function () {
       text.appendChild(line);
       lines.push(line);
     }
-    grid.appendChild(text);
-    return grid;
+    return { rows: grid, lines: text };
   })();
 
   var rowString = function (r) { return rowText[r].join(''); };
@@ -232,74 +235,115 @@ var orvelindPage = (function () {
     if (last + 1 < text.length) line.append(text.slice(last + 1));
   }
 
-  // What a listener is told, politely, in the screen's own words: the home screen's menu, a new
-  // drink, each list record, each question and then its answer, the list's prompts, a break's
-  // message. Read from the rows of each frame, so it is exactly what the grid shows, and costs
-  // nothing on a frame that changes none of those rows (the clock's second, for one, is never
-  // said).
+  // What a listener is told, politely: the screens say it (pageAnnounce in
+  // editions/web/page_terminal.cpp) as they draw it, and the log says it with the frame it came
+  // with, all of one frame as one message in the order told (a prompt first, then the first
+  // record or question drawn with it), so a reader that keeps only the newest change of a
+  // moment loses nothing. The latest prompt is also the grid's description: what to press,
+  // said when the grid gains the focus.
   var said = document.getElementById('said');
+  var now = document.getElementById('now');
   var keptSayings = 12;
+  var kinds = ['drink', 'record', 'stop', 'question', 'answer', 'prompt'];
+  var told = [];
+  // The grid's description changes only while it does not have the focus: a reader says a
+  // focused widget's new description at once, which would say each prompt twice.
+  var prompt = '';
+  function describe() {
+    if (document.activeElement !== screen) setText(now, prompt);
+  }
+  screen.addEventListener('blur', describe);
+  // Come back to the page from the browser's own controls with the grid focused, a reader may
+  // take the page's focus as where it already was: it says nothing and may keep the keys in its
+  // own reading mode. So the log says the grid's name, what to press and the hint (its key that
+  // passes keys on), once the reader has followed the focus into the page (once for the window's
+  // and the grid's focus together). Not at the load's own focus: the log says the menu then.
+  var hint = document.getElementById('hint');
+  var cameBackAt = -Infinity;
+  function cameBack() {
+    setTimeout(function () {
+      if (heard && document.activeElement === screen && prompt !== '' &&
+          performance.now() - cameBackAt > 2000) {
+        cameBackAt = performance.now();
+        sayNow(screen.getAttribute('aria-label') + ': ' + prompt + '. ' + hint.textContent);
+      }
+    }, 300);
+  }
+  // The window given the focus again, or the grid focused from outside the page (a focus from
+  // the page's own toggle is presented by the reader itself).
+  window.addEventListener('focus', cameBack);
+  screen.addEventListener('focus', function (event) {
+    if (!event.relatedTarget) cameBack();
+  });
+  // What is told before the page has loaded and a moment more is said then, as one message: a
+  // reader starts to follow the page's live changes only once it has taken in the loaded page
+  // (a fast reload's first frame can come before that).
+  var heard = false;
+  var early = [];
+  window.addEventListener('load', function () {
+    setTimeout(function () {
+      heard = true;
+      if (early.length > 0) say(early.join('. '));
+      early = [];
+    }, 600);
+  });
   function say(text) {
+    if (!heard) {
+      early.push(text);
+      return;
+    }
     var saying = document.createElement('p');
     saying.textContent = text;
     said.appendChild(saying);
     while (said.childElementCount > keptSayings) said.firstElementChild.remove();
   }
-  // Rows are counted from 1 here, as the program counts them.
-  var trimmed = function (r) { return rowString(r - 1).trim(); };
-  // Columns set apart by a run of blanks are read as items: "Alabama, Montgomery".
-  var asItems = function (text) { return text.split(/ {2,}/).join(', '); };
-  // An option of the quiz, "1 > Alabama" on the grid, is read "1 Alabama".
-  var option = function (r) {
-    return rowString(r - 1).slice(44).trim().replace(/^(\d) > /, '$1 ');
-  };
-  var isOption = function (r) { return /^\d > \S/.test(rowString(r - 1).slice(44)); };
-  var blinks = function (r) { return firstBlink(r - 1, 0) >= 0; };
-
-  function narrate(changed) {
-    var prompt = trimmed(22);
-    var quiz = prompt.indexOf('Touch The Number For Correct State') >= 0;
-    var list = prompt.indexOf('Stop Scrolling With Either') >= 0;
-    if (changed[22] && (quiz || list || prompt === 'Touch C key to continue')) say(asItems(prompt));
-    if (list) {
-      // The newest record is the lowest changed one: the window scrolls up under it.
-      for (var r = 21; r >= 7; --r) {
-        if (changed[r] && trimmed(r) !== '') {
-          say(asItems(trimmed(r)));
-          break;
-        }
-      }
+  // The list's records come one a second, faster than a reader says one at its usual rate
+  // (about 1.7 s for "Alabama, Montgomery"), and a reader queues what it is given: so a record
+  // is said only once the message before it is likely said, and a newer record replaces one
+  // still waiting. The list's end or stop is said at once, with where it stopped, whatever
+  // waits.
+  var speakingMilliseconds = function (text) { return 400 + 70 * text.length; };
+  var quietAt = 0;
+  var heldRecord = null;
+  var heldTimer = 0;
+  function sayNow(text) {
+    say(text);
+    quietAt = performance.now() + speakingMilliseconds(text);
+  }
+  function sayHeld() {
+    heldTimer = 0;
+    var wait = quietAt - performance.now();
+    if (wait > 0) {
+      heldTimer = setTimeout(sayHeld, wait);
+      return;
     }
-    if (quiz && (changed[8] || changed[9] || changed[10] || changed[11])) {
-      var answer = [9, 10, 11].filter(function (row) { return changed[row] && blinks(row); });
-      if (answer.length === 1) {
-        say('Answer: ' + option(answer[0]));
-      } else if (trimmed(8) !== '' && isOption(9) && isOption(10) && isOption(11) &&
-                 !blinks(9) && !blinks(10) && !blinks(11)) {
-        say(trimmed(8) + ': ' + [9, 10, 11].map(option).join(', '));
-      }
+    var text = heldRecord;
+    heldRecord = null;
+    if (text !== null) sayNow(text);
+  }
+  function dropHeld() {
+    heldRecord = null;
+    if (heldTimer) clearTimeout(heldTimer);
+    heldTimer = 0;
+  }
+  function tell() {
+    if (told.length === 0) return;
+    // A screen drawn twice in one frame (the quiz starting over) says its prompt once.
+    var texts = told.map(function (item) { return item.text; }).filter(function (text, i, all) {
+      return i === 0 || text !== all[i - 1];
+    });
+    var message = texts.join('. ');
+    var onlyRecords = told.every(function (item) { return item.kind === 'record'; });
+    told.forEach(function (item) { if (item.kind === 'prompt') prompt = item.text; });
+    told = [];
+    describe();
+    if (!onlyRecords || performance.now() >= quietAt) {
+      dropHeld();
+      sayNow(message);
+      return;
     }
-    var drink = false;
-    for (var row = 6; row <= 21; ++row) {
-      if (changed[row] && / \(Drink\)$/.test(trimmed(row))) {
-        say(trimmed(row));
-        drink = true;
-      }
-    }
-    // The home screen come back: the keys its menu offers (a drink moving the menu up says only
-    // the drink).
-    if (!drink && !quiz && !list) {
-      [21, 22].forEach(function (at) {
-        if (changed[at] && /F2 > .*F9 > /.test(trimmed(at))) say(asItems(trimmed(at)));
-      });
-    }
-    // A break or a fatal error: its message (the nearest text above) and the prompt under it.
-    for (var at = 2; at <= 25; ++at) {
-      if (!changed[at] || !/^Press any key to return to system/.test(trimmed(at))) continue;
-      var above = trimmed(at - 1) || (at > 2 ? trimmed(at - 2) : '');
-      if (above) say(above);
-      say(trimmed(at));
-    }
+    heldRecord = message;
+    if (!heldTimer) sayHeld();
   }
 
   // The blink: one timer, while anything blinks, that hides the blinking cells' glyphs for the
@@ -446,7 +490,8 @@ var orvelindPage = (function () {
       // The first frame lays every row, the blank ones too: each is one blank run.
       var layAll = unshownGrid !== null;
       if (unshownGrid) {
-        screen.appendChild(unshownGrid);
+        cells.appendChild(unshownGrid.rows);
+        gridElement.appendChild(unshownGrid.lines);
         unshownGrid = null;
       }
       var changed = new Array(rows + 1).fill(false);
@@ -465,7 +510,7 @@ var orvelindPage = (function () {
         layRow(row);
         writeLine(row);
       }
-      narrate(changed);
+      tell();
       if (blinking.size > 0 && blinkBefore === 0) blinkNow();
     },
     // The wait's end: 0 the deadline, 1 a key-down, 2 the page shown again. The deadline is a
@@ -474,6 +519,7 @@ var orvelindPage = (function () {
     // milliseconds, rounded up: an engine that drops the fraction would wake a moment early,
     // and a timer set again from a timer's task may be held back by several milliseconds.
     wait: function (deadline) {
+      tell();
       return new Promise(function (resolve) {
         var timer = 0;
         function arm() {
@@ -490,14 +536,26 @@ var orvelindPage = (function () {
         wake = finish;
       });
     },
+    // What a listener should be told about the frame that follows: its kind, as
+    // console::Announcement::Kind numbers them, and its text.
+    announce: function (kind, text) {
+      told.push({ kind: kinds[kind] || 'prompt', text: text });
+    },
     // The last screen stays; the note says how the program ended and how to start it again.
     ended: function (exitStatus) {
+      tell();
+      status.hidden = false;
       status.textContent = 'The program has ended with status ' + exitStatus +
                            '; press a key or click to start it again.';
+      // Said in the log, as everything a listener is told (the note itself is no live region:
+      // empty, it would be read as an empty bar).
+      dropHeld();
+      sayNow(status.textContent);
       return new Promise(function (resolve) {
         startAgain = function () {
           startAgain = null;
           status.textContent = '';
+          status.hidden = true;
           resolve();
         };
       });

@@ -17,6 +17,11 @@ EM_JS(void, pageDraw, (const std::uint32_t* words, int count), {
   orvelindPage.draw(HEAPU32, words >> 2, count);
 });
 
+// What a listener is told: its kind (console::Announcement::Kind as a number) and its text, UTF-8.
+EM_JS(void, pageAnnounce, (int kind, const char* text), {
+  orvelindPage.announce(kind, UTF8ToString(text));
+});
+
 EM_ASYNC_JS(int, pageWait, (double deadlineMilliseconds), {
   return await orvelindPage.wait(deadlineMilliseconds);
 });
@@ -58,6 +63,10 @@ void PageTerminal::present(Screen& screen) {
     words.push_back(static_cast<std::uint32_t>(change.glyph));
   }
   pageDraw(words.data(), static_cast<int>(changes.size()));
+}
+
+void PageTerminal::announce(const Announcement& announcement) {
+  pageAnnounce(static_cast<int>(announcement.kind), announcement.text.c_str());
 }
 
 std::vector<KeyPress> PageTerminal::waitForKeys(std::optional<std::int64_t> deadline) {

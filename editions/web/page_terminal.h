@@ -30,6 +30,8 @@ class PageTerminal final : public Surface {
   void present(Screen& screen) override;
   std::vector<KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override;
   bool inputMayHaveArrived() override { return !arrived_.empty(); }
+  // Handed to the page at once; the page says it with the frame that follows.
+  void announce(const Announcement& announcement) override;
 
   // The page's key-down handler: whether the program reads the key (the page then keeps the
   // browser's own action from it) and whether a key press arrived (a wait then ends).

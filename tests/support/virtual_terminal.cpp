@@ -32,6 +32,11 @@ void VirtualTerminal::present(console::Screen& screen) {
   shown_ = screen;
 }
 
+void VirtualTerminal::announce(const console::Announcement& announcement) {
+  announced_.push_back({announcement, framesWithChanges_,
+                        static_cast<double>(clock_.monotonicMicroseconds()) / 1e6});
+}
+
 bool VirtualTerminal::takeDue(std::vector<console::KeyPress>& keys) {
   const std::int64_t now = clock_.monotonicMicroseconds();
   bool any = false;

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/key_press.h"
 #include "console/screen.h"
@@ -41,6 +42,16 @@ class VirtualTerminal final : public console::Surface {
   void present(console::Screen& screen) override;
   std::vector<console::KeyPress> waitForKeys(std::optional<std::int64_t> deadline) override;
   bool inputMayHaveArrived() override;
+  void announce(const console::Announcement& announcement) override;
+
+  // What a listener was told, oldest first, each with the count of frames with changes presented
+  // before it (so a test can tell what was said with one frame) and the simulated second.
+  struct Announced {
+    console::Announcement announcement;
+    int framesBefore = 0;
+    double second = 0;
+  };
+  const std::vector<Announced>& announced() const { return announced_; }
 
   // Called with every frame that carries a change and the changes it took, before the frame is
   // shown; the simulated clock reads the moment it is shown.
@@ -74,6 +85,7 @@ class VirtualTerminal final : public console::Surface {
   int wakeups_ = 0;
   int inputChecks_ = 0;
   std::function<void(const console::Screen&, const console::FrameChanges&)> frameObserver_;
+  std::vector<Announced> announced_;
 };
 
 }  // namespace testing_support

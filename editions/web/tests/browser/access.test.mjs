@@ -1,8 +1,10 @@
 // The web edition for a learner who listens or uses only a keyboard, in headless chromium: the
-// accessibility tree (each row one line of text inside the named grid, the answer marked while
-// it shows), the polite log of what the screen says (a drink, the list's records, a question and
-// its answer, never the clock), reduced motion, and the keyboard: Tab leaves a framed page and
-// Shift+Tab comes back, the keys toggle and the keys are pressed by Enter and Space.
+// accessibility tree (the grid a named read-only text field with no text of its own, what to
+// press as its description, each row one line of text beside it, the answer marked while it
+// shows), the polite log of what the screens tell (a drink, the list's records paced to speech
+// and where it stopped, a question and its answer, never the clock), reduced motion, and the
+// keyboard: Tab leaves a framed page and Shift+Tab comes back, the keys toggle and the keys are
+// pressed by Enter and Space.
 
 import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
@@ -45,6 +47,27 @@ async function marked(page) {
 const sayings = (page) =>
   page.$eval('#said', (said) => [...said.children].map((saying) => saying.textContent));
 
+// From now on, each saying with the moment it was added (performance.now).
+const watchSayings = (page) => page.evaluate(() => {
+  window.sayingsTimed = [];
+  new MutationObserver((changes) => {
+    for (const change of changes) {
+      for (const node of change.addedNodes) {
+        window.sayingsTimed.push({ text: node.textContent, at: performance.now() });
+      }
+    }
+  }).observe(document.getElementById('said'), { childList: true });
+});
+const timedSayings = (page) => page.evaluate(() => window.sayingsTimed);
+
+// The list's first records, as they are said.
+const records = ['Alabama, Montgomery', 'Alaska, Juneau', 'Arizona, Phoenix',
+                 'Arkansas, Little Rock', 'California, Sacramento', 'Colorado, Denver',
+                 'Connecticut, Hartford', 'Delaware, Dover', 'Florida, Tallahassee',
+                 'Georgia, Atlanta'];
+// How long the page reckons a reader takes to say a text.
+const speaking = (text) => 400 + 70 * text.length;
+
 // The question on the grid, as a listener is told it, and the answer once it shows.
 const questionOf = (page) => page.evaluate(() => {
   const s = window.orvelindScreen;
@@ -62,10 +85,28 @@ test('the tree: the grid named, each row one line of text, the answer marked whi
 
   await t.test('the home screen: one text a row, the menu row one name', async () => {
     const tree = await page.accessibility.snapshot();
-    const grid = tree.children.find((node) => node.role === 'application');
+    const at = tree.children.findIndex((node) => node.role === 'textbox');
+    const grid = tree.children[at];
     assert.equal(grid.name, 'Orvelind Capitols/States');
     assert.equal(grid.focused, true);
-    const lines = grid.children.map((node) => [node.role, node.name]);
+    assert.equal(grid.readonly, true);
+    assert.equal(grid.roledescription, 'text screen');
+    // Nothing of the screen is the field's own text (a reader would read it, the clock too).
+    assert.equal(grid.value ?? '', '');
+    assert.equal(grid.children, undefined);
+    // The hint for a reader that keeps the keys; what to press now joins it while the grid
+    // does not have the focus (a focused widget's new description would be said at once).
+    assert.match(grid.description, /^A screen reader .*Orca\+A/);
+    await page.focus('#keys-toggle');
+    const away = await page.accessibility.snapshot();
+    assert.match(away.children.find((node) => node.role === 'textbox').description,
+                 /^F2 > Scroll, F4 > Quiz, F9 > Quit A screen reader .*Orca\+A/);
+    await page.focus('#screen');
+    const lines = [];
+    for (const node of tree.children.slice(at + 1)) {
+      if (node.role !== 'StaticText') break;
+      lines.push([node.role, node.name]);
+    }
     const rows = (await rowsOf(page)).map((row) => row.trim()).filter((row) => row !== '');
     // The clock may turn between the two readings: the row with it is compared by its form.
     const withoutClock = (text) => text.replace(/\d{1,2}:\d\d:\d\d [AP]M/, 'the time');
@@ -130,6 +171,8 @@ test('the log says a drink, the records, a question and its answer, never the cl
   await waitForScreen(page, homeScreen, 5000);
 
   await t.test('the home screen: its menu', async () => {
+    // Said a moment after the page has loaded, when a reader follows it.
+    await waitForScreen(page, () => document.getElementById('said').childElementCount > 0, 3000);
     assert.deepEqual(await sayings(page), ['F2 > Scroll, F4 > Quiz, F9 > Quit']);
   });
 
@@ -144,19 +187,30 @@ test('the log says a drink, the records, a question and its answer, never the cl
     assert.deepEqual((await sayings(page)).slice(before.length), [name]);
   });
 
-  await t.test('the list: its prompt, then each record as it appears', async () => {
-    const before = (await sayings(page)).length;
+  await t.test('the list: its prompt with its first record, the newest records as speech allows, '
+               + 'where it stopped', async () => {
+    await watchSayings(page);
     await page.keyboard.press('F2');
     await waitForScreen(page, listScreen, 2000);
     await waitForScreen(page, () => window.orvelindScreen.rows().some(
-        (row) => /Arizona +Phoenix/.test(row)), 4000);
+        (row) => /Delaware +Dover/.test(row)), 10000);
     await page.keyboard.press('s');
     await waitForScreen(page, listStopped, 2000);
-    const said = (await sayings(page)).slice(before);
-    assert.deepEqual(said.slice(0, 4), ['Stop Scrolling With Either ( E ) or ( S )',
-                                        'Alabama, Montgomery', 'Alaska, Juneau',
-                                        'Arizona, Phoenix']);
-    assert.equal(said.at(-1), 'Touch C key to continue');
+    const said = await timedSayings(page);
+    assert.equal(said[0].text, `Stop Scrolling With Either ( E ) or ( S ). ${records[0]}`);
+    assert.equal(said.at(-1).text, 'Stopped at Delaware, Dover. Touch C key to continue');
+    // Between them, records in the list's order, none twice, none before the reader is likely
+    // done with the message before it: the newer replaced the unsaid.
+    const between = said.slice(1, -1);
+    const order = between.map(({ text }) => records.indexOf(text));
+    assert.ok(order.every((at, i) => at > 0 && (i === 0 || at > order[i - 1])),
+              JSON.stringify(between));
+    assert.ok(between.length < 7, JSON.stringify(between));
+    for (let i = 0; i < between.length; ++i) {
+      const previous = i === 0 ? said[0] : between[i - 1];
+      assert.ok(between[i].at - previous.at >= speaking(previous.text) - 20,
+                JSON.stringify([previous, between[i]]));
+    }
     await page.keyboard.press('c');
     await waitForScreen(page, homeScreen, 2000);
     assert.equal((await sayings(page)).at(-1), 'F2 > Scroll, F4 > Quiz, F9 > Quit');
@@ -170,7 +224,9 @@ test('the log says a drink, the records, a question and its answer, never the cl
     const row = await waitForScreen(page, answerRow, 1000);
     const [state] = (await rowsOf(page))[row - 1].slice(48).trim().split(/ {2,}/);
     const said = await sayings(page);
-    assert.deepEqual(said.slice(-2), [question, `Answer: ${row - 8} ${state}`]);
+    // The quiz's prompt is said first, with the first question.
+    assert.deepEqual(said.slice(-2), [`Touch The Number For Correct State, Touch 4 To Exit. ${question}`,
+                                      `Answer: ${row - 8} ${state}`]);
     assert.match(question, /^[A-Z][^:]+: 1 [A-Z][^,]+, 2 [A-Z][^,]+, 3 [A-Z].+$/);
     // The next question follows the answer.
     await page.keyboard.press('Shift');
@@ -187,10 +243,11 @@ test('the log says a drink, the records, a question and its answer, never the cl
     await page.keyboard.up('Control');
     await waitForScreen(page, () => window.orvelindScreen.rows().some(
         (row) => row.startsWith('Press any key to return to system')), 2000);
-    assert.deepEqual((await sayings(page)).slice(-2),
-                     ['*Break*', 'Press any key to return to system']);
+    assert.equal((await sayings(page)).at(-1), '*Break*. Press any key to return to system');
     await page.keyboard.press('x');
     await waitForScreen(page, () => document.getElementById('status').textContent !== '', 2000);
+    // The note under the grid is said as well.
+    assert.equal((await sayings(page)).at(-1), await page.$eval('#status', (s) => s.textContent));
     await page.keyboard.press('Enter');
     await waitForScreen(page, homeScreen, 2000);
   });

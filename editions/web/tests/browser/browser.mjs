@@ -4,6 +4,7 @@
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { delimiter, dirname, join, resolve } from 'node:path';
+import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
 
 import { setTimeout as delay } from 'node:timers/promises';
@@ -87,7 +88,7 @@ function installProbes() {
   // Before the program's first frame the grid is not on the page yet: no rows, every row blank.
   // A row is runs of cells that look the same, each as wide as its cells, its text without the
   // blanks at its end.
-  const rowElement = (r) => document.querySelectorAll('#screen > .row')[r - 1];
+  const rowElement = (r) => document.querySelectorAll('#cells > .row')[r - 1];
   // A row's cells, each its glyph and the run that draws it.
   const cellsOf = (row) => [...(row?.children ?? [])].flatMap((run) => {
     const length = Math.round((parseFloat(run.style.width) * 80) / 100);
@@ -96,7 +97,7 @@ function installProbes() {
   });
   const textOf = (row) => cellsOf(row).map((cell) => cell.glyph).join('');
   window.orvelindScreen = {
-    rows: () => [...document.querySelectorAll('#screen > .row')].map(textOf),
+    rows: () => [...document.querySelectorAll('#cells > .row')].map(textOf),
     row: (r) => textOf(rowElement(r)),
     cells: (r) => cellsOf(rowElement(r)),
     // The element that draws the cell: its run.
@@ -117,7 +118,7 @@ function installProbes() {
   window.addEventListener('keydown', () => { probe.keyDownAt = performance.now(); }, true);
   document.addEventListener('readystatechange', () => {
     // Only the page's own document has the grid (not a page that frames it).
-    if (document.readyState !== 'interactive' || !document.getElementById('screen')) return;
+    if (document.readyState !== 'interactive' || !document.getElementById('cells')) return;
     const watch = new MutationObserver(() => {
       if (probe.keyDownAt === null) return;
       // The grid changed; the frame after it is the one that shows the change.
@@ -127,7 +128,7 @@ function installProbes() {
       probe.keyDownAt = null;
       requestAnimationFrame(() => { latency.frame = performance.now() - keyDownAt; });
     });
-    watch.observe(document.getElementById('screen'),
+    watch.observe(document.getElementById('cells'),
                   { subtree: true, childList: true, characterData: true, attributes: true });
     // A measure of what the page itself costs stops the watch first: it sees every change.
     probe.stopWatchingKeys = () => watch.disconnect();
@@ -251,6 +252,37 @@ export async function openOneCharacterPage(context) {
   const { page } = await openPage(context, {
     viewport: phone, url: `data:text/html;charset=utf-8,${encodeURIComponent(oneCharacterASecond)}`,
   });
+  return page;
+}
+
+// What a site would use instead of the page: a terminal emulator page (npm's @xterm/xterm, its
+// default renderer) showing the same 80x25 home screen, its rows as the page shows them and its
+// clock turning each second, in a browser context of its own on the phone's screen with the
+// test's probes. The rows are the text of a home screen already shown (the page's own colours:
+// the title and menu bright white, the date and clock yellow, the credit light magenta).
+export async function openTerminalEmulatorPage(context, rows) {
+  const require = createRequire(import.meta.url);
+  const library = require.resolve('@xterm/xterm/lib/xterm.js');
+  const script = readFileSync(library, 'utf8');
+  const style = readFileSync(join(dirname(library), '..', 'css', 'xterm.css'), 'utf8');
+  const colour = (r) => ({ 3: 93, 4: 93, 7: 95 })[r] ?? 97;
+  const screen = rows.map((text, i) => `\x1b[${i + 1};1H\x1b[${colour(i + 1)}m${text}`).join('');
+  const html = `<!doctype html><html><head><style>${style}
+    html, body { margin: 0; background: #000; }</style></head><body><div id="t"></div>
+    <script>${script}</script><script>
+    const term = new Terminal({ cols: 80, rows: 25, fontSize: 8, cursorBlink: false,
+                                fontFamily: '"DejaVu Sans Mono", monospace' });
+    term.open(document.getElementById('t'));
+    term.write('\x1b[?25l' + ${JSON.stringify(screen)});
+    (function tick() {
+      const time = new Date().toLocaleTimeString('en-US');
+      term.write('\x1b[4;58H\x1b[93m' + time.padEnd(11));
+      setTimeout(tick, 1000 - (Date.now() % 1000));
+    })();
+    </script></body></html>`;
+  // Written into a blank page that carries the probes (the same window, so they stay).
+  const { page } = await openPage(context, { viewport: phone, url: 'about:blank' });
+  await page.setContent(html, { waitUntil: 'load' });
   return page;
 }
 

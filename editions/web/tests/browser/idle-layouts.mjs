@@ -20,7 +20,7 @@ const windows = 5;
 const layouts = {
   // Each gets a style sheet of its own, so they differ only in what it says.
   'as built': '.row { }',
-  'contain: strict on the grid': '#screen { contain: strict; }',
+  'contain: strict on the grid': '#grid { contain: strict; }',
   'contain: strict on each cell': '.row > span { contain: strict; }',
   'rows without layers': '.row { will-change: auto; }',
   'rows without layers or paint containment': '.row { will-change: auto; ' +

@@ -119,7 +119,7 @@ test('the walk through every screen', async (t) => {
   await t.test('the home screen at once, in its colours, with the keyboard focus', async () => {
     goals.loadMilliseconds = await waitForScreen(page, drawnAt(homeScreen), 5000);
     // Every row's runs cover its 80 cells, side by side: each run starts where the last ended.
-    const shape = await page.evaluate(() => [...document.querySelectorAll('#screen > .row')]
+    const shape = await page.evaluate(() => [...document.querySelectorAll('#cells > .row')]
                                                 .map((row, r) => {
       const runs = [...row.children].map((run) => run.getBoundingClientRect());
       const tiled = runs.every((box, i) => i === 0 || Math.abs(box.left - runs[i - 1].right) < 0.01);

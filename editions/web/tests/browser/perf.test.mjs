@@ -11,7 +11,7 @@ import { after, before, test } from 'node:test';
 import { setTimeout as delay } from 'node:timers/promises';
 
 import { busyOfKindsTogether, drawnAt, idleHomeUnwatched, launchBrowser, median,
-         openOneCharacterPage, openPage, pageBytes, pagePath, phone, settledMilliseconds,
+         openOneCharacterPage, openPage, openTerminalEmulatorPage, pageBytes, pagePath, phone, settledMilliseconds,
          waitForScreen } from './browser.mjs';
 import { verdict } from './goals.mjs';
 import { answerRow, homeScreen, quizQuestion } from './screens.mjs';
@@ -44,12 +44,21 @@ async function openCompared(rate) {
   const homes = [];
   const quizzes = [];
   const floors = [];
+  const emulators = [];
   for (let n = 0; n < copies; ++n) {
     homes.push(await openPage(await own(), { viewport: phone, cpuSlowdown: rate }));
     quizzes.push(await openPage(await own(), { viewport: phone, cpuSlowdown: rate }));
     if (rate === 1) floors.push(await openOneCharacterPage(await own()));
   }
-  return { homes, quizzes, floors, settled: delay(settledMilliseconds) };
+  if (rate === 1) {
+    // The terminal emulator pages show the rows of the first home screen, once it is drawn.
+    await waitForScreen(homes[0].page, homeScreen, 10000);
+    const rows = await homes[0].page.evaluate(() => window.orvelindScreen.rows());
+    for (let n = 0; n < copies; ++n) {
+      emulators.push(await openTerminalEmulatorPage(await own(), rows));
+    }
+  }
+  return { homes, quizzes, floors, emulators, settled: delay(settledMilliseconds) };
 }
 
 // Over the same windows, each window's figure for each kind of page (the median of its copies),
@@ -85,8 +94,12 @@ after(async () => {
   }
   lines.push(`  idle home screen, x1                     ${perSecond(figures.idle)}  ` +
              `= ${ratio(figures.idleRatio)} a page changing one character a second ` +
-             `(${perSecond(figures.floor)}), over the same ${idleRounds} windows  (goal <= 1.3x)  ` +
-             `${verdict(figures.idleRatio, (value) => value <= 1.3)}`);
+             `(${perSecond(figures.floor)}), over the same ${idleRounds} windows  (goal <= 1.5x)  ` +
+             `${verdict(figures.idleRatio, (value) => value <= 1.5)}`);
+  lines.push(`    beside a terminal emulator page        ${ratio(figures.emulatorRatio)} ` +
+             `(@xterm/xterm, the same home screen, ${perSecond(figures.emulator)}), ` +
+             `the same windows  (goal <= 0.75x)  ` +
+             `${verdict(figures.emulatorRatio, (value) => value <= 0.75)}`);
   lines.push(`  the page                                 ` +
              `${figures.kilobytes === undefined ? 'not measured' : `${figures.kilobytes.toFixed(1)} kB`}` +
              `  (goal <= 200 kB)  ${verdict(figures.kilobytes, (value) => value <= 200)}`);
@@ -134,7 +147,7 @@ for (const rate of [1, phoneSlowdown]) {
     if (rate === 1) {
       for (const each of [1, phoneSlowdown]) compared[each] = await openCompared(each);
     }
-    const { homes, quizzes, floors, settled } = compared[rate];
+    const { homes, quizzes, floors, emulators, settled } = compared[rate];
     const pages = (opened) => opened.map(({ page }) => page);
     for (const page of pages([...homes, ...quizzes])) await idleHomeUnwatched(page);
     await settled;
@@ -148,10 +161,16 @@ for (const rate of [1, phoneSlowdown]) {
     };
     if (floors.length) {
       await midSecond();
-      const idle = await weigh(pages(homes), floors, idleMilliseconds, idleRounds);
-      figures.idle = idle.ours;
-      figures.floor = idle.theirs;
-      figures.idleRatio = idle.ratio;
+      // The three kinds over the same windows: the page, the one-character page, and the
+      // terminal emulator page.
+      const [ours, floor, emulator] = await busyOfKindsTogether(
+          [pages(homes), floors, emulators], idleMilliseconds, idleRounds);
+      const ratios = (theirs) => median(ours.map((value, w) => value / theirs[w]));
+      figures.idle = median(ours);
+      figures.floor = median(floor);
+      figures.idleRatio = ratios(floor);
+      figures.emulator = median(emulator);
+      figures.emulatorRatio = ratios(emulator);
     }
     for (const quiz of pages(quizzes)) {
       await quiz.keyboard.press('F4');

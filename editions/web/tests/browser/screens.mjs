@@ -17,7 +17,7 @@ export const quizQuestion = () => {
   return s.row(22).includes('Touch The Number For Correct State') &&
          s.row(22).includes('Touch 4 To Exit') &&
          [9, 10, 11].every((r, i) => s.row(r).slice(44).startsWith(`${i + 1} > `)) &&
-         !document.querySelector('#screen .blink');
+         !document.querySelector('#cells .blink');
 };
 // The row (9-11) of the blinking answer, once there is one.
 export const answerRow = () => {

@@ -34,7 +34,7 @@ function recordRecorder() {
       last = newest;
       times.push(performance.now());
     }
-  }).observe(document.getElementById('screen'),
+  }).observe(document.getElementById('cells'),
              { subtree: true, childList: true, characterData: true });
   const period = 5;
   let asked = performance.now();

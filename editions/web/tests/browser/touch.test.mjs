@@ -38,7 +38,7 @@ const layoutOf = (page) => page.evaluate(() => {
     const { left, top, right, bottom, width, height } = element.getBoundingClientRect();
     return { left, top, right, bottom, width, height };
   };
-  const rows = [...document.querySelectorAll('#screen > .row')];
+  const rows = [...document.querySelectorAll('#cells > .row')];
   return {
     screen: box(document.getElementById('screen')),
     rowEdges: rows.map((row) => [box(row.firstElementChild).left, box(row.lastElementChild).right]),
