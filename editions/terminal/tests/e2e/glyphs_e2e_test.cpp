@@ -195,16 +195,14 @@ TEST_P(GlyphsE2e, EveryCellShowsACharacterOfTheLocale) {
   const std::string name = recipe == superEnergyDrink ? "Super Energy Drink (Drink)"
                                                       : "Spiced Caramel-Banana Smoothies (Drink)";
   // The rows that hold the two bytes, each centred on its own length (46 and 70 bytes).
-  const ScreenRows expected =
-      recipe == superEnergyDrink
-          ? ScreenRows{{12,
-                        std::string(14, ' ') + "1 (6 ounce) Yoplait" + locale.shownAE +
-                            " Light very vanilla yogurt",
-                        ""}}
-          : ScreenRows{{8,
-                        std::string(2, ' ') + "1 container (6 oz) Yoplait Thick & Creamy cr" +
-                            locale.shownE8 + "me caramel low-fat yogurt",
-                        ""}};
+  const bool energy = recipe == superEnergyDrink;
+  const std::string line = energy ? std::string(14, ' ') + "1 (6 ounce) Yoplait" + locale.shownAE +
+                                        " Light very vanilla yogurt"
+                                  : std::string(2, ' ') +
+                                        "1 container (6 oz) Yoplait Thick & Creamy cr" +
+                                        locale.shownE8 + "me caramel low-fat yogurt";
+  ScreenRows expected;
+  expected.push_back({energy ? 12 : 8, line, ""});
 
   const clocks::LocalDateTime start = eveningAnd(startFor(name));
   PtyOptions options = testing_support::programOptions();
