@@ -168,10 +168,12 @@ TEST(PtyHarness, ASlowLineShowsEachByteOnlyOnceItHasCrossed) {
   PtySession session(options);
   ASSERT_TRUE(session.waitUntil([&] { return session.text(1, 1, 1) == "0"; }))
       << session.screenDump();
-  const auto first = PtySession::Clock::now();
+  // The last byte is still 99 ms away when the first shows. (How long the test took to see the
+  // first is the machine's load, not the line's, so the wait is measured by the line's own
+  // accounting below rather than by the test's clock.)
+  EXPECT_NE(session.text(2, 16, 1), "|") << session.screenDump();
   ASSERT_TRUE(session.waitUntil([&] { return session.text(2, 16, 1) == "|"; }))
       << session.screenDump();
-  EXPECT_GE(PtySession::Clock::now() - first, 95ms);  // the last 95 bytes after the first
   EXPECT_GE(session.lineDelay(), 99ms);
   EXPECT_LE(session.lineDelay(), 101ms);
 
