@@ -227,7 +227,10 @@ var orvelindPage = (function () {
       return;
     }
     var last = Math.min(lastBlink(r) - indent, text.length - 1);
+    // Its role said outright as well: one browser exposes the element alone as plain text to a
+    // reader, the role named on it as the mark it is.
     var mark = document.createElement('mark');
+    mark.setAttribute('role', 'mark');
     mark.textContent = text.slice(first, last + 1);
     line.textContent = '';
     if (first > 0) line.append(text.slice(0, first));

@@ -6,7 +6,8 @@ AT-SPI bus, PulseAudio with a null sink, speech-dispatcher with espeak-ng, and O
 file written line by line; serves the page on the loopback; opens it in each browser; sends keys
 with xdotool; and reads what Orca spoke from its "SPEECH OUTPUT:" lines.
 
-Checks, in each browser, on a fresh load and on a reload: F4, a digit and the answer said; 4 home;
+Checks, in each browser, on a fresh load and on a reload: F4, a digit and the answer said (and
+marked in the tree, as pyatspi reads it); 4 home;
 F2, S, where the list stopped said, C home; no key answered by the screen reader itself; every
 prompt said; the clock never said. Prints how far speech lags the list's records.
 
@@ -59,6 +60,36 @@ launcher = importlib.machinery.SourceFileLoader('orca_launcher', '/usr/bin/orca'
 launcher.otherOrcas = lambda: []
 sys.argv = ['orca', '--debug-file', debug_file, '-u', sys.argv[2]]
 sys.exit(launcher.main())
+'''
+
+
+# What the browsers' accessible trees mark (the role mark, or the mark named as the element's role):
+# run in a process of its own on the run's accessibility bus, one text a line.
+MARKS_LISTER = r'''
+import pyatspi
+found = []
+def visit(node, depth):
+    try:
+        role = node.getRole()
+        attributes = node.getAttributes()
+        count = node.childCount
+    except Exception:
+        return
+    if role == pyatspi.ROLE_MARK or 'xml-roles:mark' in attributes:
+        try:
+            found.append(node.queryText().getText(0, -1))
+        except Exception:
+            found.append(node.name)
+    if depth < 80:
+        for i in range(count):
+            try:
+                visit(node.getChildAtIndex(i), depth + 1)
+            except Exception:
+                pass
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None:
+        visit(app, 0)
+print('\n'.join(found))
 '''
 
 
@@ -321,7 +352,12 @@ def walk(orca, stack, window, lags):
     orca.wait_said(mark, r'[A-Z][^:]*: 1 [A-Z][^,]*, 2 [A-Z][^,]*, 3 [A-Z]', 10, 'question said')
     mark = orca.mark()
     xdotool(stack, 'key', '2')
-    orca.wait_said(mark, r'^Answer: [123] [A-Z]', 10, 'answer said')
+    _, answer = orca.wait_said(mark, r'^Answer: [123] [A-Z]', 10, 'answer said')
+    # While it shows, the answer is a mark to the reader, not only a blink.
+    option = re.sub(r'^Answer: ([123]) ([^.]*).*$', r'\1 > \2', answer).strip()
+    marks = marked(stack)
+    if option not in marks:
+        raise Failure('the answer %r not marked in the tree; marked: %r' % (option, marks))
     # The answer's two waits ended by Shift, then 4 during the next question goes home.
     xdotool(stack, 'key', 'shift')
     xdotool(stack, 'key', 'shift')
@@ -399,6 +435,15 @@ def tab_in(orca, stack):
     xdotool(stack, 'key', 'shift')
     xdotool(stack, 'key', 'shift')
     orca.wait_said(mark, re.escape(MENU), 20, 'home screen menu said after Tab in')
+
+
+def marked(stack):
+    try:
+        listed = subprocess.run(['/usr/bin/python3', '-c', MARKS_LISTER], env=stack.env,
+                                capture_output=True, text=True, timeout=8)
+    except subprocess.TimeoutExpired:
+        raise Failure('the marks of the tree not listed within 8 s')
+    return [text.strip() for text in listed.stdout.split('\n') if text.strip()]
 
 
 def browse_lines(orca, stack):

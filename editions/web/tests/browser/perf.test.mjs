@@ -100,6 +100,8 @@ after(async () => {
              `(@xterm/xterm, the same home screen, ${perSecond(figures.emulator)}), ` +
              `the same windows  (goal <= 0.75x)  ` +
              `${verdict(figures.emulatorRatio, (value) => value <= 0.75)}`);
+  lines.push(`      the one-character page beside it     ${ratio(figures.floorEmulatorRatio)}, ` +
+             `the same windows`);
   lines.push(`  the page                                 ` +
              `${figures.kilobytes === undefined ? 'not measured' : `${figures.kilobytes.toFixed(1)} kB`}` +
              `  (goal <= 200 kB)  ${verdict(figures.kilobytes, (value) => value <= 200)}`);
@@ -171,6 +173,8 @@ for (const rate of [1, phoneSlowdown]) {
       figures.idleRatio = ratios(floor);
       figures.emulator = median(emulator);
       figures.emulatorRatio = ratios(emulator);
+      // The least a page can cost beside the same terminal emulator page: where its goal lies.
+      figures.floorEmulatorRatio = median(floor.map((value, w) => value / emulator[w]));
     }
     for (const quiz of pages(quizzes)) {
       await quiz.keyboard.press('F4');
