@@ -23,7 +23,7 @@ def member(name, epoch):
     moment = time.gmtime(max(epoch, 315532800))  # a zip's times start in 1980
     info = zipfile.ZipInfo(name, date_time=moment[:6])
     info.compress_type = zipfile.ZIP_DEFLATED
-    info.create_system = 0  # made on MS-DOS's terms: the attributes below are its own
+    info.create_system = 0  # FAT attributes, as Windows reads them: the ones below
     info.external_attr = 0x20  # an archive file, neither read-only nor hidden
     return info
 

@@ -15,7 +15,7 @@ import tempfile
 import zipfile
 
 # What the read-me must say: the size it needs, the keys, Fn on laptops, the keys Windows
-# Terminal keeps, SmartScreen's warning and the way past it.
+# Terminal keeps, the warning Windows gives an unsigned program and the way past it.
 README_MUSTS = ["80 columns and 25 rows", "F2", "F4", "F9", "Esc", "Fn", "F11", "Alt+Enter",
                 "Alt+F4", "Windows protected your PC", "More info", "Run anyway", "Windows Terminal"]
 
