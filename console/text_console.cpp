@@ -17,6 +17,10 @@ constexpr std::int64_t tickDenominator = 32768000000LL;
 // A deadline that has always passed: collect what is there, never wait.
 constexpr std::int64_t alreadyPassed = std::numeric_limits<std::int64_t>::min();
 
+// The break's message and the prompt after it and after a fatal error, each shown and said.
+constexpr const char* breakMessage = "*Break*";
+constexpr const char* returnPrompt = "Press any key to return to system";
+
 constexpr int longestTimedWait = 131071;
 
 }  // namespace
@@ -174,9 +178,9 @@ int TextConsole::reportFatalError(const runtime::FatalError& error) {
   if (screen_.cursorColumn() != 1) screen_.lineEnd();
   screen_.printLine(error.what());
   screen_.lineEnd();
-  screen_.printText("Press any key to return to system");
+  screen_.printText(returnPrompt);
   announce(Announcement::Kind::prompt, error.what());
-  announce(Announcement::Kind::prompt, "Press any key to return to system");
+  announce(Announcement::Kind::prompt, returnPrompt);
   waitForAnyKeyDown();
   screen_.lineEnd();
   presentFrame();
@@ -203,11 +207,11 @@ void TextConsole::presentFrame() {
 }
 
 void TextConsole::breakProgram() {
-  screen_.printText("*Break*");
+  screen_.printText(breakMessage);
   screen_.lineEnd();
-  screen_.printText("Press any key to return to system");
-  announce(Announcement::Kind::prompt, "*Break*");
-  announce(Announcement::Kind::prompt, "Press any key to return to system");
+  screen_.printText(returnPrompt);
+  announce(Announcement::Kind::prompt, breakMessage);
+  announce(Announcement::Kind::prompt, returnPrompt);
   waitForAnyKeyDown();
   screen_.lineEnd();
   presentFrame();

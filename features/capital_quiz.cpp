@@ -15,6 +15,10 @@ namespace color = console::color;
 
 namespace {
 
+// The quiz's prompt, shown on row 22 and said as one.
+constexpr const char* numberPrompt = "Touch The Number For Correct State";
+constexpr const char* exitPrompt = "Touch 4 To Exit";
+
 constexpr int questionCount = 50;
 constexpr std::array<const char*, 3> optionLabels = {"1 > ", "2 > ", "3 > "};
 
@@ -36,11 +40,10 @@ void drawQuizScreen(context::Context& ctx) {
   con.setCursor(22, 1);
   con.printLine(ctx.values.blankRow);
   con.setCursor(22, 6);
-  con.printText("Touch The Number For Correct State");
+  con.printText(numberPrompt);
   con.tabTo(50);
-  con.printLine("Touch 4 To Exit");
-  con.announce(console::Announcement::Kind::prompt,
-               "Touch The Number For Correct State, Touch 4 To Exit");
+  con.printLine(exitPrompt);
+  con.announce(console::Announcement::Kind::prompt, std::string(numberPrompt) + ", " + exitPrompt);
   con.setColors(color::brightWhite, color::black);
 }
 

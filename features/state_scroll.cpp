@@ -11,6 +11,10 @@ namespace color = console::color;
 
 namespace {
 
+// The prompts, each shown and said.
+constexpr const char* stopPrompt = "Stop Scrolling With Either ( E ) or ( S )";
+constexpr const char* continuePrompt = "Touch C key to continue";
+
 // The key's text with a-z turned into capitals; two-byte keys stay as they are.
 std::string capitalised(std::string key) {
   for (char& c : key) {
@@ -38,8 +42,8 @@ void drawScrollScreen(context::Context& ctx) {
   con.printLine(ctx.values.blankRow);
   con.setCursor(22, 4);
   con.setColors(color::lightBlue, color::black);
-  con.printLine("Stop Scrolling With Either ( E ) or ( S )");
-  con.announce(console::Announcement::Kind::prompt, "Stop Scrolling With Either ( E ) or ( S )");
+  con.printLine(stopPrompt);
+  con.announce(console::Announcement::Kind::prompt, stopPrompt);
   con.setColors(color::brightWhite, color::black);
 
   con.setViewport(7, 21);
@@ -80,8 +84,8 @@ void listStates(context::Context& ctx) {
   con.setCursor(22, 1);
   con.printLine(ctx.values.blankRow);
   con.setCursor(22, 5);
-  con.printLine("Touch C key to continue");
-  con.announce(console::Announcement::Kind::prompt, "Touch C key to continue");
+  con.printLine(continuePrompt);
+  con.announce(console::Announcement::Kind::prompt, continuePrompt);
 
   for (;;) {
     // Only a key pressed from now on ends the wait; the read takes the oldest unread key.
